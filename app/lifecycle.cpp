@@ -1,0 +1,101 @@
+#include "app/lifecycle.h"
+
+#include "platform/dialogs.h"
+#include "platform/heartbeat.h"
+#include "platform/look.h"
+#include "platform/tray_icon.h"
+#include "ui/main_window.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QPushButton>
+
+namespace app {
+
+using platform::MessageBoxAnswer;
+
+const QString Lifecycle::contactNumber = QStringLiteral("800100200");
+const QString Lifecycle::trayTooltip =
+    QStringLiteral(" Doduvar\r\nby：Rirevi\r\nQQ：") + Lifecycle::contactNumber;
+
+Lifecycle::Lifecycle(ui::MainWindow &window, const platform::Services &services)
+    : QObject(&window)
+    , m_window(window)
+    , m_services(services) {
+    connect(window.按钮6, &QPushButton::clicked, this, &Lifecycle::hideToTray);
+    connect(window.按钮5, &QPushButton::clicked, this, &Lifecycle::exitSequence);
+    connect(window.exitItem, &QAction::triggered, this, [this] {
+        // While a box is up, tray commands do nothing: no second question over the first.
+        if (!m_services.dialogs.isMessageBoxOpen())
+            exitSequence();
+    });
+    connect(&window, &ui::MainWindow::windowStateChanged, this, &Lifecycle::checkMinimised);
+    connect(&window, &ui::MainWindow::closeRequested, this, &Lifecycle::destroyWindow,
+            Qt::QueuedConnection);
+}
+
+void Lifecycle::created() {
+    m_services.look.apply(platform::Look::Themed);
+    m_services.tray.install(m_window.windowIcon(), trayTooltip, m_window.trayMenu);
+    m_window.stopAlarmItem->setVisible(false);
+    m_window.showItem->setVisible(false);
+    m_window.时钟1->setInterval(10);
+}
+
+void Lifecycle::hideToTray() {
+    m_window.hideItem->setVisible(false);
+    m_window.showItem->setVisible(true);
+    hideWindowIfTrayExists();
+    m_window.setWindowState(m_window.windowState() | Qt::WindowMinimized);
+}
+
+void Lifecycle::checkMinimised() {
+    if (m_window.isMinimized())
+        hideWindowIfTrayExists();
+}
+
+void Lifecycle::hideWindowIfTrayExists() {
+    // Hidden into a tray that does not exist, the window (perhaps holding an armed shutdown)
+    // could never come back: there it stays minimised on the taskbar.
+    if (m_services.tray.isAvailable())
+        m_window.setVisible(false);
+}
+
+void Lifecycle::exitSequence() {
+    const auto answer = m_services.dialogs.messageBox(
+        QStringLiteral("    是否真的要退出？"), platform::YesNoQuestion, QStringLiteral("提示："));
+    if (answer != MessageBoxAnswer::Yes)
+        return;
+    m_window.时钟1->setInterval(0);
+    m_window.时钟2->setInterval(0);
+    m_services.tray.remove();
+    destroyWindow();
+}
+
+void Lifecycle::destroyWindow() {
+    if (m_destroying)
+        return;
+    m_destroying = true;
+    farewell();
+    m_window.deleteLater();
+}
+
+void Lifecycle::farewell() {
+    m_services.dialogs.messageBox(QStringLiteral("感谢使用本程序，欢迎下次继续使用！"),
+                                  platform::Information, QStringLiteral("感谢："));
+    stopTimersAndRemoveTrayIcon();
+    // The window is already being destroyed: asking again would have no further effect.
+}
+
+void Lifecycle::stopTimersAndRemoveTrayIcon() {
+    m_window.时钟1->setInterval(0);
+    m_window.时钟2->setInterval(0);
+    m_services.tray.remove();
+}
+
+void Lifecycle::endAtOnce() {
+    stopTimersAndRemoveTrayIcon();
+    QCoreApplication::exit(0);
+}
+
+} // namespace app

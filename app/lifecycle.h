@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/services.h"
+
+#include <QObject>
+
+namespace ui {
+class MainWindow;
+}
+
+namespace app {
+
+// The life of the main window: the created handler, hiding to the tray, the minimised-window
+// check, the exit sequence and the farewell.
+class Lifecycle final : public QObject {
+    Q_OBJECT
+
+public:
+    static const QString contactNumber;
+    static const QString trayTooltip;
+
+    Lifecycle(ui::MainWindow &window, const platform::Services &services);
+
+    // The main window's created event.
+    void created();
+    // 按钮6: the window lives on as the tray icon only.
+    void hideToTray();
+    // The window's state changed: a minimised window goes to the tray.
+    void checkMinimised();
+    // 按钮5 and the tray item "退出": ask, then tear down and destroy the window.
+    void exitSequence();
+    // Destroys the main window, however that comes about: the farewell first. A repeated request
+    // has no further effect.
+    void destroyWindow();
+    // A termination signal or the end of the desktop session: stop the timers, remove the tray
+    // icon and end at once, without a box that would wait for a click.
+    void endAtOnce();
+
+private:
+    void farewell();
+    void stopTimersAndRemoveTrayIcon();
+    // Hides the window into the tray where one exists; else leaves it minimised on the taskbar.
+    void hideWindowIfTrayExists();
+
+    ui::MainWindow &m_window;
+    platform::Services m_services;
+    bool m_destroying = false;
+};
+
+} // namespace app

@@ -1,0 +1,30 @@
+#include "app/lifecycle.h"
+#include "app/program.h"
+#include "platform/platform_services.h"
+#include "platform/termination.h"
+#include "ui/main_window.h"
+#include "ui/styling.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[]) {
+    platform::prepareProcess();
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("doduvar"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Doduvar"));
+    QApplication::setDesktopFileName(QStringLiteral("doduvar"));
+    // The program ends when the main window is destroyed, and only then.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setFont(ui::controlFont());
+
+    platform::PlatformServices platformServices;
+    app::Program program(platformServices.services());
+    QObject::connect(program.window(), &QObject::destroyed, &application,
+                     [] { QCoreApplication::exit(0); });
+    QObject::connect(&platformServices.terminationWatcher(),
+                     &platform::TerminationWatcher::terminationRequested, program.lifecycle(),
+                     &app::Lifecycle::endAtOnce);
+    program.start();
+    application.exec();
+    return 0;
+}

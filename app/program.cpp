@@ -1,0 +1,26 @@
+#include "app/program.h"
+
+#include "app/lifecycle.h"
+#include "platform/dialogs.h"
+#include "schedule/clock_display.h"
+#include "ui/main_window.h"
+
+namespace app {
+
+Program::Program(const platform::Services &services)
+    : m_window(new ui::MainWindow(services.heartbeat, services.dialogs)) {
+    // Every handler is owned by the window and goes with it.
+    m_lifecycle = new Lifecycle(*m_window, services);
+    new schedule::ClockDisplay(*m_window, services.clock);
+}
+
+Program::~Program() {
+    delete m_window.data();
+}
+
+void Program::start() {
+    m_window->show();
+    m_lifecycle->created();
+}
+
+} // namespace app

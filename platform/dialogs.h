@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// The flags of a message box.
+enum MessageBoxFlags : int {
+    YesNoQuestion = 4,  // Yes and No buttons, no icon
+    Information = 0x40, // information icon, one OK button
+};
+
+enum class MessageBoxAnswer { Ok, Yes, No };
+
+// Modal dialogs. While one is up the event loop runs on, so the timers keep ticking.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // Shows `text` ("\r\n" is a line break) and returns the button that dismissed the box.
+    virtual MessageBoxAnswer messageBox(const QString &text, int flags, const QString &title) = 0;
+    // True while any message box of the program is up.
+    virtual bool isMessageBoxOpen() const = 0;
+    // Lets the user choose a file to open; the chosen file's full path, or an empty text when the
+    // dialog was cancelled. No title, filter or starting folder of its own.
+    virtual QString chooseFileToOpen() = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,73 @@
+#include "platform/linux/aligned_heartbeat.h"
+
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <cstdint>
+#include <ctime>
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+constexpr std::int64_t nanosPerSecond = 1'000'000'000;
+constexpr std::int64_t beatNanos = std::int64_t(Heartbeat::beatMilliseconds) * 1'000'000;
+// Wake a little after the boundary rather than a little before it.
+constexpr std::int64_t lateMarginNanos = 100'000;
+
+std::int64_t wallClockNanos() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return std::int64_t(now.tv_sec) * nanosPerSecond + now.tv_nsec;
+}
+
+} // namespace
+
+AlignedHeartbeat::AlignedHeartbeat(QObject *parent)
+    : Heartbeat(parent) {
+    m_fd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (m_fd < 0)
+        qFatal("timerfd_create failed: %s", strerror(errno));
+    m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
+    m_notifier->setEnabled(false);
+    connect(m_notifier, &QSocketNotifier::activated, this, &AlignedHeartbeat::onWake);
+}
+
+AlignedHeartbeat::~AlignedHeartbeat() {
+    delete m_notifier;
+    if (m_fd >= 0)
+        close(m_fd);
+}
+
+void AlignedHeartbeat::startBeating() {
+    m_notifier->setEnabled(true);
+    armNextBeat();
+}
+
+void AlignedHeartbeat::stopBeating() {
+    const itimerspec disarm{};
+    timerfd_settime(m_fd, 0, &disarm, nullptr);
+    m_notifier->setEnabled(false);
+}
+
+void AlignedHeartbeat::onWake() {
+    std::uint64_t expirations = 0;
+    if (read(m_fd, &expirations, sizeof expirations) != sizeof expirations)
+        return; // spurious wake-up: the timer is still armed
+    beat();
+    if (isBeating())
+        armNextBeat();
+}
+
+void AlignedHeartbeat::armNextBeat() {
+    const std::int64_t now = wallClockNanos();
+    const std::int64_t delay = beatNanos - now % beatNanos + lateMarginNanos;
+    itimerspec next{};
+    next.it_value.tv_sec = time_t(delay / nanosPerSecond);
+    next.it_value.tv_nsec = long(delay % nanosPerSecond);
+    timerfd_settime(m_fd, 0, &next, nullptr);
+}
+
+} // namespace platform

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace platform {
+
+// The themed look of the controls.
+class Look {
+public:
+    enum StyleCode : int { Themed = 3 };
+
+    virtual ~Look() = default;
+    virtual void apply(int styleCode) = 0;
+};
+
+} // namespace platform

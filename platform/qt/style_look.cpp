@@ -1,0 +1,19 @@
+#include "platform/qt/style_look.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+namespace platform {
+
+void StyleLook::apply(int styleCode) {
+    if (styleCode != Themed)
+        return;
+    QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion"));
+    if (!fusion)
+        return;
+    QApplication::setStyle(fusion);
+    // The style's own colours, not the desktop theme's: black text on white fields everywhere.
+    QApplication::setPalette(fusion->standardPalette());
+}
+
+} // namespace platform

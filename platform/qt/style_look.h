@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/look.h"
+
+namespace platform {
+
+// Style code 3 is the Fusion style, so the fixed pixel layout looks the same on every desktop.
+class StyleLook final : public Look {
+public:
+    void apply(int styleCode) override;
+};
+
+} // namespace platform

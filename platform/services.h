@@ -1,0 +1,20 @@
+#pragma once
+
+namespace platform {
+
+class Clock;
+class Dialogs;
+class Heartbeat;
+class Look;
+class TrayIcon;
+
+// The services the program takes from its platform, handed to every part that needs one.
+struct Services {
+    Clock &clock;
+    Dialogs &dialogs;
+    TrayIcon &tray;
+    Look &look;
+    Heartbeat &heartbeat;
+};
+
+} // namespace platform

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QIcon>
+#include <QObject>
+
+class QMenu;
+
+namespace platform {
+
+// The main window's notification-area icon.
+class TrayIcon : public QObject {
+    Q_OBJECT
+
+public:
+    // The codes of the mouse actions that reach the window.
+    enum ActionCode : int {
+        NoCode = 0,
+        Restore = 2,  // a left click
+        OpenMenu = 3, // a right click
+        DoubleClick = 4,
+        MiddleClick = 5,
+    };
+
+    using QObject::QObject;
+
+    // Whether the desktop offers a notification area at all.
+    virtual bool isAvailable() const = 0;
+    // Installs the icon; `menu` is the menu that a host which draws menus itself shows.
+    virtual void install(const QIcon &image, const QString &tooltip, QMenu *menu) = 0;
+    // Removes the icon; no effect when it is not installed.
+    virtual void remove() = 0;
+    virtual bool isInstalled() const = 0;
+
+signals:
+    void activated(int code);
+};
+
+} // namespace platform

@@ -1,0 +1,75 @@
+#include "ui/controls.h"
+
+#include "ui/styling.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace ui::controls {
+
+namespace {
+
+void setOwnFont(QWidget *control, const QFont &font) {
+    if (font != QFont())
+        control->setFont(font);
+}
+
+} // namespace
+
+void applyPlacement(QWidget *control, const char *name, const QRect &rect, int flags) {
+    control->setObjectName(QString::fromUtf8(name));
+    control->setGeometry(rect);
+    control->setFocusPolicy((flags & TabStop) ? Qt::StrongFocus : Qt::NoFocus);
+    if (flags & HandPointer)
+        control->setCursor(Qt::PointingHandCursor);
+    if (auto *checkable = qobject_cast<QAbstractButton *>(control); checkable && (flags & Checked))
+        checkable->setChecked(true);
+    if ((flags & DisplayOnly) == DisplayOnly) {
+        // Labels keep their colour in every state and group boxes draw themselves enabled; an
+        // edit box keeps black on white.
+        if (qobject_cast<QLineEdit *>(control))
+            setEditColours(control, colour::black, colour::white, true);
+    }
+    if (flags & Disabled)
+        control->setEnabled(false);
+}
+
+QLabel *label(QWidget *parent, const QString &caption, const QColor &colour,
+              Qt::Alignment alignment, const QFont &font) {
+    auto *control = new QLabel(caption, parent);
+    control->setTextFormat(Qt::PlainText);
+    control->setAlignment(alignment | Qt::AlignVCenter);
+    setTextColour(control, colour);
+    setOwnFont(control, font);
+    return control;
+}
+
+QPushButton *button(QWidget *parent, const QString &caption, const QFont &font) {
+    auto *control = new QPushButton(caption, parent);
+    control->setAutoDefault(false);
+    setOwnFont(control, font);
+    return control;
+}
+
+void setUpEditBox(QLineEdit *control, const QString &text, Qt::Alignment alignment,
+                  const QFont &font) {
+    control->setText(text);
+    control->setReadOnly(true);
+    control->setAlignment(alignment | Qt::AlignVCenter);
+    setEditColours(control, colour::black, colour::white, false);
+    setOwnFont(control, font);
+}
+
+QRadioButton *radioButton(QWidget *parent, const QString &caption) {
+    return new QRadioButton(caption, parent);
+}
+
+QCheckBox *checkBox(QWidget *parent, const QString &caption) {
+    return new QCheckBox(caption, parent);
+}
+
+} // namespace ui::controls

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+// Helpers that make one control of a window definition: its name, rectangle and flags, plus the
+// properties of its kind.
+namespace ui::controls {
+
+enum Flag : int {
+    Enabled = 0,
+    Disabled = 1 << 0, // takes no input
+    TabStop = 1 << 1,  // receives the focus on Tab
+    HandPointer = 1 << 2,
+    Checked = 1 << 3, // check boxes and radio buttons
+    // Disabled only so that it takes no input: drawn in its enabled colours.
+    DisplayOnly = 1 << 4 | Disabled,
+};
+
+// Names the control, places it in its parent and applies the flags.
+template <typename Control>
+Control *place(Control *control, const char *name, const QRect &rect, int flags);
+void applyPlacement(QWidget *control, const char *name, const QRect &rect, int flags);
+
+template <typename Control>
+Control *place(Control *control, const char *name, const QRect &rect, int flags) {
+    applyPlacement(control, name, rect, flags);
+    return control;
+}
+
+// A default QFont means the default control font.
+QLabel *label(QWidget *parent, const QString &caption, const QColor &colour,
+              Qt::Alignment alignment, const QFont &font = QFont());
+QPushButton *button(QWidget *parent, const QString &caption, const QFont &font = QFont());
+// An edit box with the standard sunken border, black text on white.
+void setUpEditBox(QLineEdit *control, const QString &text, Qt::Alignment alignment,
+                  const QFont &font);
+template <typename Edit>
+Edit *editBox(Edit *control, const QString &text, Qt::Alignment alignment,
+              const QFont &font = QFont()) {
+    setUpEditBox(control, text, alignment, font);
+    return control;
+}
+QRadioButton *radioButton(QWidget *parent, const QString &caption);
+QCheckBox *checkBox(QWidget *parent, const QString &caption);
+
+} // namespace ui::controls

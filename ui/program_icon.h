@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+
+namespace ui {
+
+// The program's own icon: 32 x 32 pixels in 256 colours.
+QIcon programIcon();
+QPixmap programPixmap();
+
+} // namespace ui

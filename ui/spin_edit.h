@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QLineEdit>
+
+class QToolButton;
+
+namespace ui {
+
+// A read-only edit box with up and down arrows beside it. Each step moves the number in the field
+// by one, wrapping within the limits, and writes it without a leading zero. The arrows sit just
+// right of the field, in the parent, and follow the field's enabled state.
+class SpinEdit final : public QLineEdit {
+    Q_OBJECT
+
+public:
+    static constexpr int arrowsWidth = 18;
+
+    SpinEdit(int minimum, int maximum, QWidget *parent);
+
+    int minimum() const { return m_minimum; }
+    int maximum() const { return m_maximum; }
+    QWidget *arrows() const { return m_arrows; }
+    void stepBy(int steps);
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    void placeArrows();
+
+    int m_minimum;
+    int m_maximum;
+    QWidget *m_arrows;
+    QToolButton *m_up;
+    QToolButton *m_down;
+};
+
+} // namespace ui
