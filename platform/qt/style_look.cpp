@@ -1,6 +1,7 @@
 #include "platform/qt/style_look.h"
 
 #include <QApplication>
+#include <QStyle>
 #include <QStyleFactory>
 
 namespace platform {
