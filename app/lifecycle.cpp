@@ -29,7 +29,9 @@ Lifecycle::Lifecycle(ui::MainWindow &window, const platform::Services &services)
         if (!m_services.dialogs.isMessageBoxOpen())
             exitSequence();
     });
-    connect(&window, &ui::MainWindow::windowStateChanged, this, &Lifecycle::checkMinimised);
+    // Queued: a state change is reported while Qt is still minimising or showing the window.
+    connect(&window, &ui::MainWindow::windowStateChanged, this, &Lifecycle::checkMinimised,
+            Qt::QueuedConnection);
     connect(&window, &ui::MainWindow::closeRequested, this, &Lifecycle::destroyWindow,
             Qt::QueuedConnection);
 }

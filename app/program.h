@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/lifecycle.h"
 #include "platform/services.h"
 
 #include <QPointer>
@@ -9,8 +10,6 @@ class MainWindow;
 }
 
 namespace app {
-
-class Lifecycle;
 
 // The main window with all its handlers, built on the services it is given.
 class Program {

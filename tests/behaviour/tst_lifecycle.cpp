@@ -1,0 +1,232 @@
+// Start-up, hiding to the tray, the minimised-window check, the exit sequence and the farewell.
+
+#include "app/lifecycle.h"
+#include "app/program.h"
+#include "fake_services.h"
+#include "platform/heartbeat.h"
+#include "ui/main_window.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QTest>
+
+using platform::MessageBoxAnswer;
+
+class TestLifecycle : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        services = std::make_unique<FakeServices>();
+        program = std::make_unique<app::Program>(services->services());
+        window = program->window();
+        program->start();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+    }
+    void cleanup() {
+        program.reset();
+        services.reset();
+    }
+
+    void createdHandler();
+    void hideToTray_data();
+    void hideToTray();
+    void minimisedWindowGoesToTheTray_data();
+    void minimisedWindowGoesToTheTray();
+    void exitAnsweredNoChangesNothing_data();
+    void exitAnsweredNoChangesNothing();
+    void exitAnsweredYes_data();
+    void exitAnsweredYes();
+    void closeRequestDestroysWithoutQuestion();
+    void trayExitDoesNothingWhileABoxIsUp();
+    void repeatedDestroyHasNoFurtherEffect();
+    void endAtOnceShowsNoBox();
+
+private:
+    // Everything the exit question must leave as it was.
+    struct Snapshot {
+        bool visible, minimised, trayInstalled, hideItem, showItem, stopAlarmItem;
+        int clock, trigger, chime;
+        bool operator==(const Snapshot &o) const {
+            return std::tie(visible, minimised, trayInstalled, hideItem, showItem, stopAlarmItem,
+                            clock, trigger, chime) ==
+                   std::tie(o.visible, o.minimised, o.trayInstalled, o.hideItem, o.showItem,
+                            o.stopAlarmItem, o.clock, o.trigger, o.chime);
+        }
+    };
+    Snapshot snapshot() const {
+        return {window->isVisible(),           window->isMinimized(),
+                services->tray.installed,      window->hideItem->isVisible(),
+                window->showItem->isVisible(), window->stopAlarmItem->isVisible(),
+                window->时钟1->interval(),     window->时钟2->interval(),
+                window->时钟3->interval()};
+    }
+    bool windowDestroyed() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return program->window() == nullptr;
+    }
+
+    std::unique_ptr<FakeServices> services;
+    std::unique_ptr<app::Program> program;
+    QPointer<ui::MainWindow> window;
+};
+
+void TestLifecycle::createdHandler() {
+    QVERIFY(window->isVisible());
+    QCOMPARE(services->log, QStringList({"look 3", "tray install"}));
+    QCOMPARE(services->tray.tooltip,
+             QStringLiteral(" Doduvar\r\nby：Rirevi\r\nQQ：") + app::Lifecycle::contactNumber);
+    QCOMPARE(services->tray.icon.cacheKey(), window->windowIcon().cacheKey());
+    QCOMPARE(services->tray.menu, window->trayMenu);
+    QVERIFY(window->hideItem->isVisible());
+    QVERIFY(!window->showItem->isVisible());
+    QVERIFY(!window->stopAlarmItem->isVisible());
+    QVERIFY(window->exitItem->isVisible());
+    QCOMPARE(window->时钟1->interval(), 10);
+    QCOMPARE(window->时钟2->interval(), 0);
+    QCOMPARE(window->时钟3->interval(), 0);
+    // 按钮4 has no handler and stays disabled.
+    QVERIFY(!window->按钮4->isEnabled());
+}
+
+void TestLifecycle::hideToTray_data() {
+    QTest::addColumn<bool>("trayAvailable");
+    QTest::newRow("tray") << true;
+    QTest::newRow("no tray: stays minimised on the taskbar") << false;
+}
+
+void TestLifecycle::hideToTray() {
+    QFETCH(bool, trayAvailable);
+    services->tray.available = trayAvailable;
+    window->按钮6->click();
+    QCOMPARE(window->isVisible(), !trayAvailable);
+    QVERIFY(window->isMinimized());
+    QVERIFY(!window->hideItem->isVisible());
+    QVERIFY(window->showItem->isVisible());
+}
+
+void TestLifecycle::minimisedWindowGoesToTheTray_data() {
+    hideToTray_data();
+}
+
+void TestLifecycle::minimisedWindowGoesToTheTray() {
+    QFETCH(bool, trayAvailable);
+    services->tray.available = trayAvailable;
+    window->showMinimized();
+    QTRY_VERIFY(window->isMinimized());
+    QTRY_COMPARE(window->isVisible(), !trayAvailable);
+    // Minimised by other means: the menu still offers "隐藏".
+    QVERIFY(window->hideItem->isVisible());
+    QVERIFY(!window->showItem->isVisible());
+}
+
+void TestLifecycle::exitAnsweredNoChangesNothing_data() {
+    QTest::addColumn<bool>("inTray");
+    QTest::addColumn<bool>("fromTrayMenu");
+    QTest::newRow("shown, X") << false << false;
+    QTest::newRow("in the tray, 退出") << true << true;
+    QTest::newRow("shown, 退出") << false << true;
+}
+
+void TestLifecycle::exitAnsweredNoChangesNothing() {
+    QFETCH(bool, inTray);
+    QFETCH(bool, fromTrayMenu);
+    if (inTray)
+        window->按钮6->click();
+    window->时钟2->setInterval(10);
+    window->时钟3->setInterval(10);
+    const Snapshot before = snapshot();
+
+    services->dialogs.answers = {MessageBoxAnswer::No};
+    if (fromTrayMenu)
+        window->exitItem->trigger();
+    else
+        window->按钮5->click();
+
+    QCOMPARE(services->dialogs.shown.size(), 1);
+    QCOMPARE(services->dialogs.shown.at(0).text, QStringLiteral("    是否真的要退出？"));
+    QCOMPARE(services->dialogs.shown.at(0).flags, 4);
+    QCOMPARE(services->dialogs.shown.at(0).title, QStringLiteral("提示："));
+    QVERIFY(!windowDestroyed());
+    QVERIFY(snapshot() == before);
+}
+
+void TestLifecycle::exitAnsweredYes_data() {
+    QTest::addColumn<bool>("fromTrayMenu");
+    QTest::newRow("X") << false;
+    QTest::newRow("退出") << true;
+}
+
+void TestLifecycle::exitAnsweredYes() {
+    QFETCH(bool, fromTrayMenu);
+    window->时钟2->setInterval(10); // an armed schedule
+    window->时钟3->setInterval(10); // a chime
+    services->dialogs.answers = {MessageBoxAnswer::Yes};
+    Snapshot duringFarewell{};
+    services->dialogs.whileOpen = [&](const ShownBox &box) {
+        if (box.title == QStringLiteral("感谢："))
+            duringFarewell = snapshot();
+    };
+
+    if (fromTrayMenu)
+        window->exitItem->trigger();
+    else
+        window->按钮5->click();
+
+    QCOMPARE(services->dialogs.shown.size(), 2);
+    const ShownBox farewell = services->dialogs.shown.at(1);
+    QCOMPARE(farewell.text, QStringLiteral("感谢使用本程序，欢迎下次继续使用！"));
+    QCOMPARE(farewell.flags, 0x40);
+    QCOMPARE(farewell.title, QStringLiteral("感谢："));
+    // The trigger cannot fire while the farewell box is up; the chime goes on to the end.
+    QCOMPARE(duringFarewell.clock, 0);
+    QCOMPARE(duringFarewell.trigger, 0);
+    QCOMPARE(duringFarewell.chime, 10);
+    QVERIFY(!duringFarewell.trayInstalled);
+    QCOMPARE(services->log.mid(2),
+             QStringList({"box 提示：", "tray remove", "box 感谢：", "tray remove"}));
+    QVERIFY(windowDestroyed());
+}
+
+void TestLifecycle::closeRequestDestroysWithoutQuestion() {
+    window->时钟2->setInterval(10);
+    Snapshot duringFarewell{};
+    services->dialogs.whileOpen = [&](const ShownBox &) { duringFarewell = snapshot(); };
+
+    window->close(); // as the window manager asks
+    QTRY_COMPARE(services->dialogs.shown.size(), 1);
+    QCOMPARE(services->dialogs.shown.at(0).title, QStringLiteral("感谢："));
+    // Without the question the timers stop only after the farewell box.
+    QCOMPARE(duringFarewell.clock, 10);
+    QCOMPARE(duringFarewell.trigger, 10);
+    QVERIFY(windowDestroyed());
+    QCOMPARE(services->log.last(), QStringLiteral("tray remove"));
+    QVERIFY(!services->tray.installed);
+}
+
+void TestLifecycle::trayExitDoesNothingWhileABoxIsUp() {
+    services->dialogs.answers = {MessageBoxAnswer::No};
+    services->dialogs.whileOpen = [&](const ShownBox &) { window->exitItem->trigger(); };
+    window->按钮5->click();
+    QCOMPARE(services->dialogs.shown.size(), 1);
+    QVERIFY(!windowDestroyed());
+}
+
+void TestLifecycle::repeatedDestroyHasNoFurtherEffect() {
+    services->dialogs.whileOpen = [&](const ShownBox &) { program->lifecycle()->destroyWindow(); };
+    program->lifecycle()->destroyWindow();
+    QCOMPARE(services->dialogs.shown.size(), 1);
+    QVERIFY(windowDestroyed());
+}
+
+void TestLifecycle::endAtOnceShowsNoBox() {
+    window->时钟2->setInterval(10);
+    program->lifecycle()->endAtOnce();
+    QVERIFY(services->dialogs.shown.isEmpty());
+    QCOMPARE(window->时钟1->interval(), 0);
+    QCOMPARE(window->时钟2->interval(), 0);
+    QVERIFY(!services->tray.installed);
+}
+
+QTEST_MAIN(TestLifecycle)
+#include "tst_lifecycle.moc"

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "call_log.h"
+#include "fake_clock.h"
+#include "fake_tray.h"
+#include "manual_heartbeat.h"
+#include "platform/services.h"
+#include "recording_look.h"
+#include "scripted_dialogs.h"
+
+// Every service as a test double; declare it before the program that uses it.
+struct FakeServices {
+    CallLog log;
+    FakeClock clock;
+    ScriptedDialogs dialogs{log};
+    FakeTray tray{log};
+    RecordingLook look{log};
+    ManualHeartbeat heartbeat;
+
+    platform::Services services() { return {clock, dialogs, tray, look, heartbeat}; }
+};

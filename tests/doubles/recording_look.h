@@ -1,0 +1,14 @@
+#pragma once
+
+#include "call_log.h"
+#include "platform/look.h"
+
+class RecordingLook final : public platform::Look {
+public:
+    explicit RecordingLook(CallLog &log)
+        : m_log(log) {}
+    void apply(int styleCode) override { m_log.append(QStringLiteral("look %1").arg(styleCode)); }
+
+private:
+    CallLog &m_log;
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "call_log.h"
+#include "platform/dialogs.h"
+
+#include <QList>
+#include <functional>
+
+struct ShownBox {
+    QString text;
+    int flags;
+    QString title;
+};
+
+// Message boxes answered from a script. `whileOpen` runs while a box is up, as the event loop would
+// run the timers and the other handlers then.
+class ScriptedDialogs final : public platform::Dialogs {
+public:
+    explicit ScriptedDialogs(CallLog &log)
+        : m_log(log) {}
+
+    platform::MessageBoxAnswer messageBox(const QString &text, int flags,
+                                          const QString &title) override {
+        const ShownBox box{text, flags, title};
+        shown.append(box);
+        m_log.append(QStringLiteral("box ") + title);
+        ++m_open;
+        if (whileOpen)
+            whileOpen(box);
+        --m_open;
+        if (!(flags & platform::YesNoQuestion))
+            return platform::MessageBoxAnswer::Ok;
+        return answers.isEmpty() ? platform::MessageBoxAnswer::No : answers.takeFirst();
+    }
+
+    bool isMessageBoxOpen() const override { return m_open > 0; }
+
+    QString chooseFileToOpen() override {
+        m_log.append(QStringLiteral("open-file dialog"));
+        return fileChoices.isEmpty() ? QString() : fileChoices.takeFirst();
+    }
+
+    QList<ShownBox> shown;
+    // Answers to the questions, in order; a question beyond them is answered No.
+    QList<platform::MessageBoxAnswer> answers;
+    // Results of the open-file dialog, in order; an empty text is a cancel.
+    QStringList fileChoices;
+    std::function<void(const ShownBox &)> whileOpen;
+
+private:
+    CallLog &m_log;
+    int m_open = 0;
+};
