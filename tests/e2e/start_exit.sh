@@ -1,3 +1,30 @@
 #!/usr/bin/env bash
-# placeholder
-exit 77
+# The built program starts with its window undecorated at 400 x 254 and its icon in the tray;
+# "X" and Yes, then OK on the farewell box, end it with status 0 and the icon gone.
+source "$(dirname "$0")/lib.sh"
+e2e_require_environment
+
+e2e_start_program
+e2e_wait_until 10 e2e_has_main_window || e2e_fail "the main window was not mapped"
+window=$(e2e_main_window)
+xwininfo -id "$window" | grep -q 'Absolute upper-left X:  50' || e2e_fail "not at x 50"
+# _MOTIF_WM_HINTS: flags, functions, decorations: decorations 0 means no system frame.
+xprop -id "$window" _MOTIF_WM_HINTS | grep -Eq '= 0x2, 0x[0-9a-f]+, 0x0,' ||
+    e2e_fail "the window asks for decorations: $(xprop -id "$window" _MOTIF_WM_HINTS)"
+e2e_wait_until 10 e2e_tray_icon_docked || e2e_fail "the tray icon did not dock"
+
+# Let the clock tick once, then keep a picture of the window as an artefact.
+sleep 0.3
+e2e_screenshot "$window" main_window
+[[ $(identify -format '%w x %h' "$E2E_ARTIFACTS/main_window.png") == '400 x 254' ]] ||
+    e2e_fail "screenshot size"
+
+xdotool mousemove --sync 440 60 click 1 # "X" at 381..401, 0..20 of the window at 50, 50
+e2e_answer_box '提示：'
+e2e_wait_until 10 e2e_box_up '感谢：' || e2e_fail "no farewell box"
+e2e_tray_icon_gone || e2e_fail "the tray icon is still there behind the farewell box"
+e2e_answer_box '感谢：'
+status=$(e2e_wait_exit 10) || e2e_fail "the program did not end"
+[[ $status == 0 ]] || e2e_fail "exit status $status"
+e2e_tray_icon_gone || e2e_fail "the tray icon outlived the program"
+echo "PASS: started, docked, exited with status 0"
