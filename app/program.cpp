@@ -2,7 +2,10 @@
 
 #include "app/lifecycle.h"
 #include "platform/dialogs.h"
+#include "schedule/action_modes.h"
 #include "schedule/clock_display.h"
+#include "schedule/immediate_actions.h"
+#include "schedule/trigger.h"
 #include "ui/main_window.h"
 
 namespace app {
@@ -12,6 +15,9 @@ Program::Program(const platform::Services &services)
     // Every handler is owned by the window and goes with it.
     m_lifecycle = new Lifecycle(*m_window, services);
     new schedule::ClockDisplay(*m_window, services.clock);
+    new schedule::ActionModes(*m_window);
+    new schedule::Trigger(*m_window, services);
+    new schedule::ImmediateActions(*m_window, services.power);
 }
 
 Program::~Program() {

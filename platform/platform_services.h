@@ -28,6 +28,8 @@ private:
     std::unique_ptr<TrayIcon> m_tray;
     std::unique_ptr<Look> m_look;
     std::unique_ptr<Heartbeat> m_heartbeat;
+    std::unique_ptr<Power> m_power;
+    std::unique_ptr<Sound> m_sound;
     std::unique_ptr<TerminationWatcher> m_termination;
 };
 

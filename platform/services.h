@@ -6,6 +6,8 @@ class Clock;
 class Dialogs;
 class Heartbeat;
 class Look;
+class Power;
+class Sound;
 class TrayIcon;
 
 // The services the program takes from its platform, handed to every part that needs one.
@@ -15,6 +17,8 @@ struct Services {
     TrayIcon &tray;
     Look &look;
     Heartbeat &heartbeat;
+    Power &power;
+    Sound &sound;
 };
 
 } // namespace platform

@@ -53,6 +53,10 @@ MainWindow::MainWindow(platform::Heartbeat &heartbeat, platform::Dialogs &dialog
     chainTabOrder();
 }
 
+QList<QRadioButton *> MainWindow::actionModes() const {
+    return {单选框1, 单选框2, 单选框3, 单选框4, 单选框5, 单选框6};
+}
+
 void MainWindow::buildTitleRow() {
     图片框1 = place(new PictureBox(programPixmap(), this), "图片框1", {0, 0, 20, 20}, HandPointer);
     标签9 = place(label(this, "Doduvar", colour::blue, left, boldFont(16)), "标签9",

@@ -35,6 +35,9 @@ public:
 
     MainWindow(platform::Heartbeat &heartbeat, platform::Dialogs &dialogs);
 
+    // 单选框1 to 单选框6, in order: the action modes 1 to 6.
+    QList<QRadioButton *> actionModes() const;
+
     // Title-bar row.
     PictureBox *图片框1;
     QLabel *标签9;

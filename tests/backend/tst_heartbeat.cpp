@@ -99,8 +99,7 @@ void TestHeartbeat::aTickMayStopOrRemoveOtherTimers() {
     QVERIFY(thirdTicks.size() >= 1);
 }
 
-void TestHeartbeat::realHeartbeatBeatsUntilStopped()
-{
+void TestHeartbeat::realHeartbeatBeatsUntilStopped() {
     // How closely the beats follow the second is measured by bench/firing, not asserted here.
     platform::AlignedHeartbeat heartbeat;
     QObject owner;

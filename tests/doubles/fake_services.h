@@ -6,6 +6,8 @@
 #include "manual_heartbeat.h"
 #include "platform/services.h"
 #include "recording_look.h"
+#include "recording_power.h"
+#include "recording_sound.h"
 #include "scripted_dialogs.h"
 
 // Every service as a test double; declare it before the program that uses it.
@@ -16,6 +18,8 @@ struct FakeServices {
     FakeTray tray{log};
     RecordingLook look{log};
     ManualHeartbeat heartbeat;
+    RecordingPower power;
+    RecordingSound sound;
 
-    platform::Services services() { return {clock, dialogs, tray, look, heartbeat}; }
+    platform::Services services() { return {clock, dialogs, tray, look, heartbeat, power, sound}; }
 };

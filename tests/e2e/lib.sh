@@ -86,18 +86,15 @@ e2e_screenshot() { # WINDOW NAME
     import -window "$1" "$E2E_ARTIFACTS/$2.png"
 }
 
-# Waits for the program to end; prints its exit status.
+# Waits for the program to end and sets E2E_STATUS to its exit status (not in a subshell: only
+# this shell can wait for its child).
 e2e_wait_exit() { # SECONDS
     local deadline=$((SECONDS + $1))
-    while kill -0 "$E2E_PID" 2>/dev/null; do
-        if ((SECONDS >= deadline)); then
-            echo timeout
-            return 1
-        fi
+    while kill -0 "$E2E_PID" 2>/dev/null && [[ $(ps -o stat= -p "$E2E_PID") != Z* ]]; do
+        ((SECONDS < deadline)) || return 1
         sleep 0.05
     done
-    local status=0
-    wait "$E2E_PID" || status=$?
+    E2E_STATUS=0
+    wait "$E2E_PID" || E2E_STATUS=$?
     E2E_PID=
-    echo "$status"
 }

@@ -24,7 +24,7 @@ e2e_answer_box '提示：'
 e2e_wait_until 10 e2e_box_up '感谢：' || e2e_fail "no farewell box"
 e2e_tray_icon_gone || e2e_fail "the tray icon is still there behind the farewell box"
 e2e_answer_box '感谢：'
-status=$(e2e_wait_exit 10) || e2e_fail "the program did not end"
-[[ $status == 0 ]] || e2e_fail "exit status $status"
+e2e_wait_exit 10 || e2e_fail "the program did not end"
+[[ $E2E_STATUS == 0 ]] || e2e_fail "exit status $E2E_STATUS"
 e2e_tray_icon_gone || e2e_fail "the tray icon outlived the program"
 echo "PASS: started, docked, exited with status 0"

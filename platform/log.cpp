@@ -1,0 +1,7 @@
+#include "platform/log.h"
+
+namespace platform {
+
+Q_LOGGING_CATEGORY(lcDoduvar, "doduvar")
+
+} // namespace platform

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace platform {
+
+// Hands a power action to the operating system. Returns at once; the outcome is not reported
+// to the caller. May be asked many times within one second.
+class Power {
+public:
+    enum Code : int { PowerOff = 1, Reboot = 2, LogOff = 3, Suspend = 4, Hibernate = 5 };
+
+    virtual ~Power() = default;
+    virtual void request(int code) = 0;
+};
+
+} // namespace platform

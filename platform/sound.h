@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// Plays MP3 files beside the user interface. Both calls return at once.
+class Sound {
+public:
+    // The count of the chimes: the file is played once.
+    static constexpr int once = -1;
+
+    virtual ~Sound() = default;
+    // Plays the file at `path` `count` times in a row (once for `once`).
+    virtual void play(int count, const QString &path) = 0;
+    // Silences whatever play() started; no effect when nothing plays.
+    virtual void stop() = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,21 @@
+#include "schedule/immediate_actions.h"
+
+#include "platform/power.h"
+#include "ui/main_window.h"
+
+#include <QPushButton>
+
+namespace schedule {
+
+ImmediateActions::ImmediateActions(ui::MainWindow &window, platform::Power &power)
+    : QObject(&window) {
+    const QList<QPair<QPushButton *, int>> buttons = {{window.按钮8, platform::Power::PowerOff},
+                                                      {window.按钮9, platform::Power::Reboot},
+                                                      {window.按钮10, platform::Power::LogOff},
+                                                      {window.按钮11, platform::Power::Suspend}};
+    for (const auto &[button, code] : buttons)
+        connect(button, &QPushButton::clicked, this,
+                [&power, code = code] { power.request(code); });
+}
+
+} // namespace schedule

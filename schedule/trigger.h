@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/services.h"
+
+#include <QObject>
+
+namespace ui {
+class MainWindow;
+}
+
+namespace schedule {
+
+// The tick of 时钟2: while the clock text equals the set time, performs the checked mode's action
+// on every tick. Never disarms.
+class Trigger final : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int alarmRepeatCount = 100;
+
+    Trigger(ui::MainWindow &window, const platform::Services &services);
+
+    void tick();
+
+private:
+    void soundTheAlarm();
+
+    ui::MainWindow &m_window;
+    platform::Power &m_power;
+    platform::Sound &m_sound;
+};
+
+} // namespace schedule

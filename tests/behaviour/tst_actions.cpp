@@ -1,0 +1,176 @@
+// Action modes, the trigger on 时钟2 and the immediate action buttons.
+
+#include "app/program.h"
+#include "fake_services.h"
+#include "platform/heartbeat.h"
+#include "ui/main_window.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+class TestActions : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        services = std::make_unique<FakeServices>();
+        program = std::make_unique<app::Program>(services->services());
+        window = program->window();
+        program->start();
+    }
+    void cleanup() {
+        program.reset();
+        services.reset();
+    }
+
+    void modeNameFollowsTheLastRadioClicked();
+    void modesAgreeAgainAfterNoneWasChecked();
+    void triggerFiresOnEveryTickOfTheMatchingSecondOnly_data();
+    void triggerFiresOnEveryTickOfTheMatchingSecondOnly();
+    void noCheckedModeFiresNothing();
+    void setTimesThatCanNeverMatch_data();
+    void setTimesThatCanNeverMatch();
+    void alarmPlaysWithCount100AndShowsTheStopItem();
+    void immediateButtons_data();
+    void immediateButtons();
+
+private:
+    // Armed as the arming handler leaves it: the set time written and 时钟2 running.
+    void arm(const QString &setTime) {
+        window->编辑框7->setText(setTime);
+        window->按钮1->setText(QStringLiteral("取消"));
+        window->时钟2->setInterval(10);
+    }
+    // One second of beats at the given time of day.
+    void runSecond(const QTime &time) {
+        services->clock.now = QDateTime(QDate(2026, 12, 20), time);
+        services->heartbeat.beats(100);
+    }
+
+    std::unique_ptr<FakeServices> services;
+    std::unique_ptr<app::Program> program;
+    ui::MainWindow *window = nullptr;
+};
+
+void TestActions::modeNameFollowsTheLastRadioClicked() {
+    QStringList names;
+    for (QRadioButton *mode : window->actionModes()) {
+        mode->click();
+        names.append(window->标签4->text());
+        QVERIFY(mode->isChecked());
+    }
+    QCOMPARE(names, QStringList({"关机", "重启", "注销", "休眠", "冬眠", "闹钟"}));
+    window->单选框2->click();
+    QCOMPARE(window->标签4->text(), QStringLiteral("重启"));
+}
+
+void TestActions::modesAgreeAgainAfterNoneWasChecked() {
+    // As a refused alarm leaves it: no mode checked, 标签4 still "闹钟".
+    window->单选框6->click();
+    window->单选框6->setAutoExclusive(false);
+    window->单选框6->setChecked(false);
+    window->单选框6->setAutoExclusive(true);
+    window->单选框4->click();
+    QVERIFY(window->单选框4->isChecked());
+    QCOMPARE(window->标签4->text(), QStringLiteral("休眠"));
+}
+
+void TestActions::triggerFiresOnEveryTickOfTheMatchingSecondOnly_data() {
+    QTest::addColumn<int>("mode");
+    for (int mode = 1; mode <= 5; ++mode)
+        QTest::newRow(qPrintable(QStringLiteral("code %1").arg(mode))) << mode;
+}
+
+void TestActions::triggerFiresOnEveryTickOfTheMatchingSecondOnly() {
+    QFETCH(int, mode);
+    window->actionModes().at(mode - 1)->click();
+    arm(QStringLiteral("22时30分00秒"));
+    runSecond(QTime(22, 29, 59));
+    QVERIFY(services->power.requests.isEmpty());
+    runSecond(QTime(22, 30, 0));
+    QCOMPARE(services->power.requests, QList<int>(100, mode));
+    runSecond(QTime(22, 30, 1));
+    QCOMPARE(services->power.requests.size(), 100);
+    // Never disarms: the next day brings it again.
+    QCOMPARE(window->时钟2->interval(), 10);
+    QCOMPARE(window->编辑框7->text(), QStringLiteral("22时30分00秒"));
+    runSecond(QTime(22, 30, 0));
+    QCOMPARE(services->power.requests.size(), 200);
+    QVERIFY(services->sound.plays.isEmpty());
+}
+
+void TestActions::noCheckedModeFiresNothing() {
+    window->单选框1->setAutoExclusive(false);
+    window->单选框1->setChecked(false);
+    window->单选框1->setAutoExclusive(true);
+    arm(QStringLiteral("22时30分00秒"));
+    runSecond(QTime(22, 30, 0));
+    QVERIFY(services->power.requests.isEmpty());
+    QVERIFY(services->sound.plays.isEmpty());
+    QCOMPARE(window->时钟2->interval(), 10);
+}
+
+void TestActions::setTimesThatCanNeverMatch_data() {
+    QTest::addColumn<QString>("setTime");
+    QTest::newRow("empty hour") << QStringLiteral("时00分00秒");
+    QTest::newRow("three digits") << QStringLiteral("100时00分00秒");
+    QTest::newRow("hour 24") << QStringLiteral("24时00分00秒");
+    QTest::newRow("empty set time") << QString();
+}
+
+void TestActions::setTimesThatCanNeverMatch() {
+    QFETCH(QString, setTime);
+    arm(setTime);
+    for (const QTime &time : {QTime(0, 0, 0), QTime(10, 0, 0), QTime(23, 59, 59)})
+        runSecond(time);
+    QVERIFY(services->power.requests.isEmpty());
+    QCOMPARE(window->时钟2->interval(), 10);
+}
+
+void TestActions::alarmPlaysWithCount100AndShowsTheStopItem() {
+    const QString ringtone = QStringLiteral("/home/用户/音乐/早安 #1 100%?.mp3");
+    window->编辑框1->setText(ringtone);
+    window->单选框6->click();
+    arm(QStringLiteral("07时00分00秒"));
+    runSecond(QTime(6, 59, 59));
+    QVERIFY(services->sound.plays.isEmpty());
+    QVERIFY(!window->stopAlarmItem->isVisible());
+    runSecond(QTime(7, 0, 0));
+    QCOMPARE(services->sound.plays, (QList<QPair<int, QString>>(100, {100, ringtone})));
+    QVERIFY(window->stopAlarmItem->isVisible());
+    QVERIFY(services->power.requests.isEmpty());
+    runSecond(QTime(7, 0, 1));
+    QCOMPARE(services->sound.plays.size(), 100);
+    QCOMPARE(window->按钮1->text(), QStringLiteral("取消"));
+    QCOMPARE(window->时钟2->interval(), 10);
+    QVERIFY(window->stopAlarmItem->isVisible());
+}
+
+void TestActions::immediateButtons_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("code");
+    QTest::newRow("关机") << QStringLiteral("按钮8") << 1;
+    QTest::newRow("重启") << QStringLiteral("按钮9") << 2;
+    QTest::newRow("注销") << QStringLiteral("按钮10") << 3;
+    QTest::newRow("休眠") << QStringLiteral("按钮11") << 4;
+}
+
+void TestActions::immediateButtons() {
+    QFETCH(QString, button);
+    QFETCH(int, code);
+    arm(QStringLiteral("22时30分00秒"));
+    window->findChild<QPushButton *>(button)->click();
+    QCOMPARE(services->power.requests, QList<int>({code}));
+    QVERIFY(services->dialogs.shown.isEmpty());
+    // The armed schedule is left as it was.
+    QCOMPARE(window->编辑框7->text(), QStringLiteral("22时30分00秒"));
+    QCOMPARE(window->时钟2->interval(), 10);
+    QCOMPARE(window->按钮1->text(), QStringLiteral("取消"));
+}
+
+QTEST_MAIN(TestActions)
+#include "tst_actions.moc"

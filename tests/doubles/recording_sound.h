@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/sound.h"
+
+#include <QList>
+#include <QPair>
+
+class RecordingSound final : public platform::Sound {
+public:
+    void play(int count, const QString &path) override { plays.append({count, path}); }
+    void stop() override { ++stops; }
+
+    QList<QPair<int, QString>> plays;
+    int stops = 0;
+};
