@@ -3,9 +3,13 @@
 #include "app/lifecycle.h"
 #include "platform/dialogs.h"
 #include "schedule/action_modes.h"
+#include "schedule/arming.h"
 #include "schedule/clock_display.h"
 #include "schedule/immediate_actions.h"
 #include "schedule/trigger.h"
+#include "sound/alarm_stop.h"
+#include "sound/chimes.h"
+#include "sound/ringtone.h"
 #include "ui/main_window.h"
 
 namespace app {
@@ -18,6 +22,10 @@ Program::Program(const platform::Services &services)
     new schedule::ActionModes(*m_window);
     new schedule::Trigger(*m_window, services);
     new schedule::ImmediateActions(*m_window, services.power);
+    auto *alarmStop = new sound::AlarmStop(*m_window, services.sound, services.dialogs);
+    new schedule::Arming(*m_window, services.dialogs, [alarmStop] { alarmStop->run(); });
+    new sound::Ringtone(*m_window);
+    new sound::Chimes(*m_window, services.dialogs, services.sound);
 }
 
 Program::~Program() {

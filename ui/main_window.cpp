@@ -57,6 +57,10 @@ QList<QRadioButton *> MainWindow::actionModes() const {
     return {单选框1, 单选框2, 单选框3, 单选框4, 单选框5, 单选框6};
 }
 
+QList<QWidget *> MainWindow::scheduleInputs() const {
+    return {编辑框4, 编辑框5, 编辑框6, 单选框1, 单选框2, 单选框3, 单选框4, 单选框5, 单选框6, 按钮2};
+}
+
 void MainWindow::buildTitleRow() {
     图片框1 = place(new PictureBox(programPixmap(), this), "图片框1", {0, 0, 20, 20}, HandPointer);
     标签9 = place(label(this, "Doduvar", colour::blue, left, boldFont(16)), "标签9",

@@ -37,6 +37,8 @@ public:
 
     // 单选框1 to 单选框6, in order: the action modes 1 to 6.
     QList<QRadioButton *> actionModes() const;
+    // The ten inputs that an armed schedule locks, in the order they are locked and unlocked.
+    QList<QWidget *> scheduleInputs() const;
 
     // Title-bar row.
     PictureBox *图片框1;

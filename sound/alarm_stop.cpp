@@ -1,0 +1,31 @@
+#include "sound/alarm_stop.h"
+
+#include "platform/dialogs.h"
+#include "platform/sound.h"
+#include "schedule/disarm.h"
+#include "ui/main_window.h"
+
+#include <QAction>
+#include <QPushButton>
+
+namespace sound {
+
+AlarmStop::AlarmStop(ui::MainWindow &window, platform::Sound &sound, platform::Dialogs &dialogs)
+    : QObject(&window)
+    , m_window(window)
+    , m_sound(sound) {
+    connect(window.按钮3, &QPushButton::clicked, this, &AlarmStop::run);
+    connect(window.stopAlarmItem, &QAction::triggered, this, [this, &dialogs] {
+        // While a box is up, tray commands do nothing.
+        if (!dialogs.isMessageBoxOpen())
+            run();
+    });
+}
+
+void AlarmStop::run() {
+    schedule::disarm(m_window);
+    m_window.stopAlarmItem->setVisible(false);
+    m_sound.stop();
+}
+
+} // namespace sound

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+
+namespace platform {
+class Dialogs;
+class Sound;
+} // namespace platform
+namespace ui {
+class MainWindow;
+}
+
+namespace sound {
+
+// Silences the sound and returns the schedule to idle, with no question and no message. Run by
+// 按钮3 "关闭", by the tray item "关闭闹钟" and by cancelling an armed alarm.
+class AlarmStop final : public QObject {
+    Q_OBJECT
+
+public:
+    AlarmStop(ui::MainWindow &window, platform::Sound &sound, platform::Dialogs &dialogs);
+
+    void run();
+
+private:
+    ui::MainWindow &m_window;
+    platform::Sound &m_sound;
+};
+
+} // namespace sound

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+
+namespace ui {
+class MainWindow;
+}
+
+namespace sound {
+
+// 按钮2 "载入": the open-file dialog, then its file name into 编辑框1, whatever the outcome.
+class Ringtone final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit Ringtone(ui::MainWindow &window);
+
+    void load();
+
+private:
+    ui::MainWindow &m_window;
+};
+
+} // namespace sound
