@@ -1,10 +1,12 @@
 #include "app/lifecycle.h"
 
+#include "app/window_states.h"
 #include "platform/dialogs.h"
 #include "platform/heartbeat.h"
 #include "platform/look.h"
 #include "platform/tray_icon.h"
 #include "ui/main_window.h"
+#include "ui/tray_command.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -24,11 +26,7 @@ Lifecycle::Lifecycle(ui::MainWindow &window, const platform::Services &services)
     , m_services(services) {
     connect(window.按钮6, &QPushButton::clicked, this, &Lifecycle::hideToTray);
     connect(window.按钮5, &QPushButton::clicked, this, &Lifecycle::exitSequence);
-    connect(window.exitItem, &QAction::triggered, this, [this] {
-        // While a box is up, tray commands do nothing: no second question over the first.
-        if (!m_services.dialogs.isMessageBoxOpen())
-            exitSequence();
-    });
+    ui::connectTrayCommand(window.exitItem, services.dialogs, this, [this] { exitSequence(); });
     // Queued: a state change is reported while Qt is still minimising or showing the window.
     connect(&window, &ui::MainWindow::windowStateChanged, this, &Lifecycle::checkMinimised,
             Qt::QueuedConnection);
@@ -47,20 +45,13 @@ void Lifecycle::created() {
 void Lifecycle::hideToTray() {
     m_window.hideItem->setVisible(false);
     m_window.showItem->setVisible(true);
-    hideWindowIfTrayExists();
-    m_window.setWindowState(m_window.windowState() | Qt::WindowMinimized);
+    makeInvisible(m_window, m_services.tray);
+    minimise(m_window);
 }
 
 void Lifecycle::checkMinimised() {
     if (m_window.isMinimized())
-        hideWindowIfTrayExists();
-}
-
-void Lifecycle::hideWindowIfTrayExists() {
-    // Hidden into a tray that does not exist, the window (perhaps holding an armed shutdown)
-    // could never come back: there it stays minimised on the taskbar.
-    if (m_services.tray.isAvailable())
-        m_window.setVisible(false);
+        makeInvisible(m_window, m_services.tray);
 }
 
 void Lifecycle::exitSequence() {

@@ -39,8 +39,6 @@ public:
 private:
     void farewell();
     void stopTimersAndRemoveTrayIcon();
-    // Hides the window into the tray where one exists; else leaves it minimised on the taskbar.
-    void hideWindowIfTrayExists();
 
     ui::MainWindow &m_window;
     platform::Services m_services;

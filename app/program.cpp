@@ -1,6 +1,8 @@
 #include "app/program.h"
 
+#include "app/instructions.h"
 #include "app/lifecycle.h"
+#include "app/tray_menu.h"
 #include "platform/dialogs.h"
 #include "schedule/action_modes.h"
 #include "schedule/arming.h"
@@ -18,6 +20,8 @@ Program::Program(const platform::Services &services)
     : m_window(new ui::MainWindow(services.heartbeat, services.dialogs)) {
     // Every handler is owned by the window and goes with it.
     m_lifecycle = new Lifecycle(*m_window, services);
+    new TrayMenu(*m_window, services);
+    new Instructions(*m_window);
     new schedule::ClockDisplay(*m_window, services.clock);
     new schedule::ActionModes(*m_window);
     new schedule::Trigger(*m_window, services);

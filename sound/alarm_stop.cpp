@@ -4,6 +4,7 @@
 #include "platform/sound.h"
 #include "schedule/disarm.h"
 #include "ui/main_window.h"
+#include "ui/tray_command.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -15,11 +16,7 @@ AlarmStop::AlarmStop(ui::MainWindow &window, platform::Sound &sound, platform::D
     , m_window(window)
     , m_sound(sound) {
     connect(window.按钮3, &QPushButton::clicked, this, &AlarmStop::run);
-    connect(window.stopAlarmItem, &QAction::triggered, this, [this, &dialogs] {
-        // While a box is up, tray commands do nothing.
-        if (!dialogs.isMessageBoxOpen())
-            run();
-    });
+    ui::connectTrayCommand(window.stopAlarmItem, dialogs, this, [this] { run(); });
 }
 
 void AlarmStop::run() {

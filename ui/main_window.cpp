@@ -70,7 +70,7 @@ void MainWindow::buildTitleRow() {
     按钮5 = place(button(this, "X"), "按钮5", {381, 0, 20, 20}, TabStop | HandPointer);
 
     // The title label has a background of its own; dragging it moves the window.
-    setPanelColours(标签9, colour::blue, QColor(214, 226, 244));
+    setPanelColours(标签9, colour::blue, titleBackground());
     new TitleDrag(标签9);
 }
 

@@ -32,6 +32,10 @@ QFont controlFont() {
     return font;
 }
 
+QColor titleBackground() {
+    return QColor(214, 226, 244);
+}
+
 void setTextColour(QWidget *widget, const QColor &colour) {
     QPalette palette = widget->palette();
     for (const auto group : allGroups) {

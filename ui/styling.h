@@ -21,6 +21,8 @@ QStringList songFamilies();
 QFont boldFont(int pixelSize);
 // The default control font.
 QFont controlFont();
+// The background of the two windows' title labels.
+QColor titleBackground();
 
 // Text drawn in `colour` whether the control is enabled or not.
 void setTextColour(QWidget *widget, const QColor &colour);

@@ -98,3 +98,45 @@ e2e_wait_exit() { # SECONDS
     wait "$E2E_PID" || E2E_STATUS=$?
     E2E_PID=
 }
+
+# The window id of the program's docked tray icon.
+e2e_tray_icon() {
+    local host
+    for host in $(xdotool search --class trayer 2>/dev/null); do
+        xwininfo -tree -id "$host" 2>/dev/null |
+            awk '/\("doduvar" "doduvar"\)/ { print $1; exit }' | grep . && return 0
+    done
+    return 1
+}
+
+e2e_click_tray_icon() { # BUTTON
+    # No --sync: it waits for a motion that never comes when the pointer is there already.
+    xdotool mousemove --window "$(e2e_tray_icon)" 10 10 sleep 0.1 click "$1"
+}
+
+# Clicks at a point of the main window, which lies at 50, 50.
+e2e_click_window() { # X Y
+    xdotool mousemove $((50 + $1)) $((50 + $2)) sleep 0.1 click 1
+}
+
+# A popup menu of the program is mapped: an override-redirect window of its own on the root.
+e2e_menu_open() {
+    local id info
+    for id in $(xdotool search --onlyvisible --class doduvar 2>/dev/null); do
+        info=$(xwininfo -id "$id" 2>/dev/null) || continue
+        grep -q 'Override Redirect State: yes' <<<"$info" &&
+            ! grep -q 'Width: 22$' <<<"$info" && return 0
+    done
+    return 1
+}
+e2e_menu_closed() { ! e2e_menu_open; }
+
+# Chooses the Nth visible item of the open tray menu with the keyboard.
+e2e_choose_menu_item() { # N
+    local i
+    for ((i = 0; i < $1; i++)); do xdotool key Down; done
+    xdotool key Return
+    e2e_wait_until 5 e2e_menu_closed || e2e_fail "the menu did not close"
+    # Let the command's effect settle, as a person's next click would.
+    sleep 0.3
+}

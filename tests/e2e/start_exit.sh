@@ -19,7 +19,7 @@ e2e_screenshot "$window" main_window
 [[ $(identify -format '%w x %h' "$E2E_ARTIFACTS/main_window.png") == '400 x 254' ]] ||
     e2e_fail "screenshot size"
 
-xdotool mousemove --sync 440 60 click 1 # "X" at 381..401, 0..20 of the window at 50, 50
+e2e_click_window 390 10 # "X" at 381..401, 0..20
 e2e_answer_box '提示：'
 e2e_wait_until 10 e2e_box_up '感谢：' || e2e_fail "no farewell box"
 e2e_tray_icon_gone || e2e_fail "the tray icon is still there behind the farewell box"

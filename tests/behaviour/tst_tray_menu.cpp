@@ -1,0 +1,173 @@
+// The tray icon's mouse actions, the tray menu's popup and the visibility of its items.
+
+#include "app/program.h"
+#include "app/tray_menu.h"
+#include "fake_services.h"
+#include "platform/tray_icon.h"
+#include "ui/main_window.h"
+#include "ui/picture_box.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using platform::MessageBoxAnswer;
+
+class TestTrayMenu : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        services = std::make_unique<FakeServices>();
+        program = std::make_unique<app::Program>(services->services());
+        window = program->window();
+        program->start();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+    }
+    void cleanup() {
+        window->trayMenu->hide();
+        program.reset();
+        services.reset();
+    }
+
+    void trayCodes_data();
+    void trayCodes();
+    void rightPressOnTheTitleIconOpensTheSameMenu();
+    void menuEndsWithASeparatorWhileNoAlarmRings();
+    void hideAndShowItems();
+    void restoreAfterHideStillOffersShow();
+    void hideAfterAMinimiseByOtherMeans();
+    void exitFromTheTrayAnsweredNoStaysInTheTray();
+    void trayDoesNothingWhileABoxIsUp();
+
+private:
+    QString offer() const {
+        if (window->hideItem->isVisible() && !window->showItem->isVisible())
+            return QStringLiteral("offer-hide");
+        if (!window->hideItem->isVisible() && window->showItem->isVisible())
+            return QStringLiteral("offer-show");
+        return QStringLiteral("mixed");
+    }
+    void hideByButton() {
+        window->按钮6->click();
+        QTRY_VERIFY(!window->isVisible());
+    }
+
+    std::unique_ptr<FakeServices> services;
+    std::unique_ptr<app::Program> program;
+    ui::MainWindow *window = nullptr;
+};
+
+void TestTrayMenu::trayCodes_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("restores");
+    QTest::addColumn<bool>("opensMenu");
+    QTest::newRow("2 restore") << 2 << true << false;
+    QTest::newRow("3 menu") << 3 << false << true;
+    QTest::newRow("0") << 0 << false << false;
+    QTest::newRow("1") << 1 << false << false;
+    QTest::newRow("4 double click") << 4 << false << false;
+    QTest::newRow("5 middle click") << 5 << false << false;
+}
+
+void TestTrayMenu::trayCodes() {
+    QFETCH(int, code);
+    QFETCH(bool, restores);
+    QFETCH(bool, opensMenu);
+    hideByButton();
+    QSignalSpy shown(window->trayMenu, &QMenu::aboutToShow);
+    services->tray.click(code);
+    QCOMPARE(window->isVisible(), restores);
+    QCOMPARE(window->isMinimized(), !restores);
+    QCOMPARE(shown.size(), opensMenu ? 1 : 0);
+    QCOMPARE(offer(), QStringLiteral("offer-show")); // the items are left as they are
+    // A host that opened the menu itself is not followed by a second popup.
+    if (opensMenu) {
+        services->tray.click(code);
+        QCOMPARE(shown.size(), 1);
+    }
+}
+
+void TestTrayMenu::rightPressOnTheTitleIconOpensTheSameMenu() {
+    QSignalSpy shown(window->trayMenu, &QMenu::aboutToShow);
+    QTest::mousePress(window->图片框1, Qt::LeftButton);
+    QCOMPARE(shown.size(), 0);
+    QTest::mousePress(window->图片框1, Qt::RightButton);
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(window->trayMenu->isVisible());
+    QVERIFY(window->hideItem->isVisible());
+    QVERIFY(!window->showItem->isVisible());
+}
+
+void TestTrayMenu::menuEndsWithASeparatorWhileNoAlarmRings() {
+    QStringList visible;
+    for (QAction *action : window->trayMenu->actions())
+        if (action->isVisible())
+            visible.append(action->isSeparator() ? QStringLiteral("—") : action->text());
+    QCOMPARE(visible, QStringList({"隐藏", "—", "退出", "—"}));
+}
+
+void TestTrayMenu::hideAndShowItems() {
+    window->hideItem->trigger();
+    QTRY_VERIFY(!window->isVisible());
+    QVERIFY(window->isMinimized());
+    QCOMPARE(offer(), QStringLiteral("offer-show"));
+    window->showItem->trigger();
+    QVERIFY(window->isVisible());
+    QVERIFY(!window->isMinimized());
+    QCOMPARE(offer(), QStringLiteral("offer-hide"));
+}
+
+void TestTrayMenu::restoreAfterHideStillOffersShow() {
+    hideByButton();
+    services->tray.click(platform::TrayIcon::Restore);
+    QVERIFY(window->isVisible());
+    QCOMPARE(offer(), QStringLiteral("offer-show"));
+    window->showItem->trigger();
+    QVERIFY(window->isVisible());
+    QVERIFY(!window->isMinimized());
+    QCOMPARE(offer(), QStringLiteral("offer-hide"));
+}
+
+void TestTrayMenu::hideAfterAMinimiseByOtherMeans() {
+    window->showMinimized();
+    QTRY_VERIFY(!window->isVisible());
+    QCOMPARE(offer(), QStringLiteral("offer-hide"));
+    window->hideItem->trigger();
+    QVERIFY(!window->isVisible());
+    QVERIFY(window->isMinimized());
+    QCOMPARE(offer(), QStringLiteral("offer-show"));
+}
+
+void TestTrayMenu::exitFromTheTrayAnsweredNoStaysInTheTray() {
+    hideByButton();
+    services->dialogs.answers = {MessageBoxAnswer::No};
+    window->exitItem->trigger();
+    QCOMPARE(services->dialogs.shown.size(), 1);
+    QCOMPARE(services->dialogs.shown.at(0).text, QStringLiteral("    是否真的要退出？"));
+    QVERIFY(program->window());
+    QVERIFY(!window->isVisible());
+    QVERIFY(window->isMinimized());
+    QVERIFY(services->tray.installed);
+}
+
+void TestTrayMenu::trayDoesNothingWhileABoxIsUp() {
+    hideByButton();
+    QSignalSpy shown(window->trayMenu, &QMenu::aboutToShow);
+    services->dialogs.answers = {MessageBoxAnswer::No};
+    services->dialogs.whileOpen = [&](const ShownBox &) {
+        services->tray.click(platform::TrayIcon::Restore);
+        services->tray.click(platform::TrayIcon::OpenMenu);
+        window->showItem->trigger();
+    };
+    window->exitItem->trigger();
+    QVERIFY(!window->isVisible());
+    QCOMPARE(shown.size(), 0);
+    QCOMPARE(offer(), QStringLiteral("offer-show"));
+}
+
+QTEST_MAIN(TestTrayMenu)
+#include "tst_tray_menu.moc"

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The docked tray icon: a left click restores the hidden window; a right click opens the tray
+# menu, whose "显示", "隐藏" and "退出" work.
+source "$(dirname "$0")/lib.sh"
+e2e_require_environment
+
+e2e_start_program
+e2e_wait_until 10 e2e_has_main_window || e2e_fail "the main window was not mapped"
+e2e_wait_until 10 e2e_tray_icon_docked || e2e_fail "the tray icon did not dock"
+hidden() { ! e2e_has_main_window; }
+
+e2e_click_window 351 10 # "_"
+e2e_wait_until 5 hidden || e2e_fail "\"_\" did not hide the window"
+e2e_click_tray_icon 1
+e2e_wait_until 5 e2e_has_main_window || e2e_fail "a left click did not restore the window"
+
+e2e_click_window 351 10
+e2e_wait_until 5 hidden || e2e_fail "\"_\" did not hide the window again"
+e2e_click_tray_icon 3
+e2e_wait_until 5 e2e_menu_open || e2e_fail "a right click did not open the menu"
+e2e_choose_menu_item 1 # 显示 (隐藏 is hidden while the window is in the tray)
+e2e_wait_until 5 e2e_has_main_window || e2e_fail "\"显示\" did not show the window"
+
+e2e_click_tray_icon 3
+e2e_wait_until 5 e2e_menu_open || e2e_fail "the menu did not open again"
+e2e_choose_menu_item 1 # 隐藏
+e2e_wait_until 5 hidden || e2e_fail "\"隐藏\" did not hide the window"
+
+e2e_click_tray_icon 3
+e2e_wait_until 5 e2e_menu_open || e2e_fail "the menu did not open a third time"
+e2e_choose_menu_item 2 # 退出, after 显示 and the separator
+e2e_answer_box '提示：'
+e2e_answer_box '感谢：'
+e2e_wait_exit 10 || e2e_fail "the program did not end"
+[[ $E2E_STATUS == 0 ]] || e2e_fail "exit status $E2E_STATUS"
+echo "PASS: restore, menu, 显示, 隐藏 and 退出 from the tray"
