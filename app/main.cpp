@@ -12,7 +12,7 @@ int main(int argc, char *argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("doduvar"));
     QApplication::setApplicationDisplayName(QStringLiteral("Doduvar"));
-    QApplication::setDesktopFileName(QStringLiteral("doduvar"));
+    QApplication::setDesktopFileName(QStringLiteral("org.doduvar.Doduvar"));
     // The program ends when the main window is destroyed, and only then.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setFont(ui::controlFont());
