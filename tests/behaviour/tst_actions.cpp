@@ -1,8 +1,7 @@
 // Action modes, the trigger on 时钟2 and the immediate action buttons.
 
-#include "app/program.h"
-#include "fake_services.h"
 #include "platform/heartbeat.h"
+#include "program_fixture.h"
 #include "ui/main_window.h"
 
 #include <QAction>
@@ -12,21 +11,14 @@
 #include <QRadioButton>
 #include <QTest>
 
-class TestActions : public QObject {
+class TestActions : public ProgramFixture {
     Q_OBJECT
 
-private slots:
-    void init() {
-        services = std::make_unique<FakeServices>();
-        program = std::make_unique<app::Program>(services->services());
-        window = program->window();
-        program->start();
-    }
-    void cleanup() {
-        program.reset();
-        services.reset();
-    }
+public:
+    TestActions()
+        : ProgramFixture(Started) {}
 
+private slots:
     void modeNameFollowsTheLastRadioClicked();
     void modesAgreeAgainAfterNoneWasChecked();
     void triggerFiresOnEveryTickOfTheMatchingSecondOnly_data();
@@ -50,10 +42,6 @@ private:
         services->clock.now = QDateTime(QDate(2026, 12, 20), time);
         services->heartbeat.beats(100);
     }
-
-    std::unique_ptr<FakeServices> services;
-    std::unique_ptr<app::Program> program;
-    ui::MainWindow *window = nullptr;
 };
 
 void TestActions::modeNameFollowsTheLastRadioClicked() {

@@ -1,8 +1,7 @@
 // Arming and cancelling the schedule with 按钮1.
 
-#include "app/program.h"
-#include "fake_services.h"
 #include "platform/heartbeat.h"
+#include "program_fixture.h"
 #include "ui/main_window.h"
 #include "ui/spin_edit.h"
 
@@ -38,21 +37,14 @@ protected:
 
 } // namespace
 
-class TestArming : public QObject {
+class TestArming : public ProgramFixture {
     Q_OBJECT
 
-private slots:
-    void init() {
-        services = std::make_unique<FakeServices>();
-        program = std::make_unique<app::Program>(services->services());
-        window = program->window();
-        program->start();
-    }
-    void cleanup() {
-        program.reset();
-        services.reset();
-    }
+public:
+    TestArming()
+        : ProgramFixture(Started) {}
 
+private slots:
     void padding_data();
     void padding();
     void confirmationComesBeforeTheTriggerStarts();
@@ -87,10 +79,6 @@ private:
         return window->按钮1->text() == QStringLiteral("启动") && window->时钟2->interval() == 0 &&
                window->编辑框7->text().isEmpty() && inputsEnabled(true);
     }
-
-    std::unique_ptr<FakeServices> services;
-    std::unique_ptr<app::Program> program;
-    ui::MainWindow *window = nullptr;
 };
 
 void TestArming::padding_data() {

@@ -1,28 +1,21 @@
 // The live clock: 编辑框3 and 标签7 from one reading of the wall clock on every tick of 时钟1.
 
-#include "app/program.h"
-#include "fake_services.h"
 #include "platform/heartbeat.h"
+#include "program_fixture.h"
 #include "ui/main_window.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
-class TestClockDisplay : public QObject {
+class TestClockDisplay : public ProgramFixture {
     Q_OBJECT
 
-private slots:
-    void init() {
-        services = std::make_unique<FakeServices>();
-        program = std::make_unique<app::Program>(services->services());
-        window = program->window();
-    }
-    void cleanup() {
-        program.reset();
-        services.reset();
-    }
+public:
+    TestClockDisplay()
+        : ProgramFixture(Built) {}
 
+private slots:
     void placeholdersUntilTheFirstTick();
     void texts_data();
     void texts();
@@ -33,10 +26,6 @@ private slots:
 
 private:
     void setTime(const QDateTime &at) { services->clock.now = at; }
-
-    std::unique_ptr<FakeServices> services;
-    std::unique_ptr<app::Program> program;
-    ui::MainWindow *window = nullptr;
 };
 
 void TestClockDisplay::placeholdersUntilTheFirstTick() {

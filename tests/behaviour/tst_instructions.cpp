@@ -1,9 +1,8 @@
 // The instructions window: its definition, opening, closing, and the main window going on.
 
 #include "app/instructions.h"
-#include "app/program.h"
-#include "fake_services.h"
 #include "platform/heartbeat.h"
+#include "program_fixture.h"
 #include "ui/caption_group_box.h"
 #include "ui/instructions_window.h"
 #include "ui/main_window.h"
@@ -15,21 +14,14 @@
 #include <QSignalSpy>
 #include <QTest>
 
-class TestInstructions : public QObject {
+class TestInstructions : public ProgramFixture {
     Q_OBJECT
 
-private slots:
-    void init() {
-        services = std::make_unique<FakeServices>();
-        program = std::make_unique<app::Program>(services->services());
-        window = program->window();
-        program->start();
-    }
-    void cleanup() {
-        program.reset();
-        services.reset();
-    }
+public:
+    TestInstructions()
+        : ProgramFixture(Started) {}
 
+private slots:
     void controls_data();
     void controls();
     void windowSettings();
@@ -51,10 +43,6 @@ private:
             count += w->isVisible() ? 1 : 0;
         return count;
     }
-
-    std::unique_ptr<FakeServices> services;
-    std::unique_ptr<app::Program> program;
-    ui::MainWindow *window = nullptr;
 };
 
 void TestInstructions::controls_data() {

@@ -1,9 +1,8 @@
 // Start-up, hiding to the tray, the minimised-window check, the exit sequence and the farewell.
 
 #include "app/lifecycle.h"
-#include "app/program.h"
-#include "fake_services.h"
 #include "platform/heartbeat.h"
+#include "program_fixture.h"
 #include "ui/main_window.h"
 
 #include <QAction>
@@ -12,22 +11,14 @@
 
 using platform::MessageBoxAnswer;
 
-class TestLifecycle : public QObject {
+class TestLifecycle : public ProgramFixture {
     Q_OBJECT
 
-private slots:
-    void init() {
-        services = std::make_unique<FakeServices>();
-        program = std::make_unique<app::Program>(services->services());
-        window = program->window();
-        program->start();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-    }
-    void cleanup() {
-        program.reset();
-        services.reset();
-    }
+public:
+    TestLifecycle()
+        : ProgramFixture(Exposed) {}
 
+private slots:
     void createdHandler();
     void hideToTray_data();
     void hideToTray();
@@ -65,10 +56,6 @@ private:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return program->window() == nullptr;
     }
-
-    std::unique_ptr<FakeServices> services;
-    std::unique_ptr<app::Program> program;
-    QPointer<ui::MainWindow> window;
 };
 
 void TestLifecycle::createdHandler() {

@@ -1,9 +1,8 @@
 // The main window as built from its definition: every control, the window itself, the spin fields,
 // the disabled look, the Tab order and the tray menu.
 
-#include "app/program.h"
-#include "fake_services.h"
 #include "platform/heartbeat.h"
+#include "program_fixture.h"
 #include "ui/caption_group_box.h"
 #include "ui/common_dialog.h"
 #include "ui/controls.h"
@@ -27,20 +26,14 @@
 
 using namespace ui::controls;
 
-class TestMainWindow : public QObject {
+class TestMainWindow : public ProgramFixture {
     Q_OBJECT
 
-private slots:
-    void init() {
-        services = std::make_unique<FakeServices>();
-        program = std::make_unique<app::Program>(services->services());
-        window = program->window();
-    }
-    void cleanup() {
-        program.reset();
-        services.reset();
-    }
+public:
+    TestMainWindow()
+        : ProgramFixture(Built) {}
 
+private slots:
     void controls_data();
     void controls();
     void windowSettings();
@@ -59,10 +52,6 @@ private slots:
 
 private:
     QWidget *control(const QString &name) const { return window->findChild<QWidget *>(name); }
-
-    std::unique_ptr<FakeServices> services;
-    std::unique_ptr<app::Program> program;
-    ui::MainWindow *window = nullptr;
 };
 
 namespace {

@@ -1,8 +1,7 @@
 // The ringtone, the alarm stop from each of its callers, and the chimes.
 
-#include "app/program.h"
-#include "fake_services.h"
 #include "platform/heartbeat.h"
+#include "program_fixture.h"
 #include "ui/main_window.h"
 #include "ui/spin_edit.h"
 
@@ -16,21 +15,14 @@
 
 using platform::MessageBoxAnswer;
 
-class TestSoundHandlers : public QObject {
+class TestSoundHandlers : public ProgramFixture {
     Q_OBJECT
 
-private slots:
-    void init() {
-        services = std::make_unique<FakeServices>();
-        program = std::make_unique<app::Program>(services->services());
-        window = program->window();
-        program->start();
-    }
-    void cleanup() {
-        program.reset();
-        services.reset();
-    }
+public:
+    TestSoundHandlers()
+        : ProgramFixture(Started) {}
 
+private slots:
     void loadCopiesTheChosenFileEvenAfterACancel();
     void alarmStopFromEachCaller_data();
     void alarmStopFromEachCaller();
@@ -52,10 +44,6 @@ private:
         services->dialogs.fileChoices = {path};
         window->按钮2->click();
     }
-
-    std::unique_ptr<FakeServices> services;
-    std::unique_ptr<app::Program> program;
-    ui::MainWindow *window = nullptr;
 };
 
 void TestSoundHandlers::loadCopiesTheChosenFileEvenAfterACancel() {

@@ -1,9 +1,8 @@
 // The tray icon's mouse actions, the tray menu's popup and the visibility of its items.
 
-#include "app/program.h"
 #include "app/tray_menu.h"
-#include "fake_services.h"
 #include "platform/tray_icon.h"
+#include "program_fixture.h"
 #include "ui/main_window.h"
 #include "ui/picture_box.h"
 
@@ -16,23 +15,14 @@
 
 using platform::MessageBoxAnswer;
 
-class TestTrayMenu : public QObject {
+class TestTrayMenu : public ProgramFixture {
     Q_OBJECT
 
-private slots:
-    void init() {
-        services = std::make_unique<FakeServices>();
-        program = std::make_unique<app::Program>(services->services());
-        window = program->window();
-        program->start();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-    }
-    void cleanup() {
-        window->trayMenu->hide();
-        program.reset();
-        services.reset();
-    }
+public:
+    TestTrayMenu()
+        : ProgramFixture(Exposed) {}
 
+private slots:
     void trayCodes_data();
     void trayCodes();
     void rightPressOnTheTitleIconOpensTheSameMenu();
@@ -55,10 +45,6 @@ private:
         window->按钮6->click();
         QTRY_VERIFY(!window->isVisible());
     }
-
-    std::unique_ptr<FakeServices> services;
-    std::unique_ptr<app::Program> program;
-    ui::MainWindow *window = nullptr;
 };
 
 void TestTrayMenu::trayCodes_data() {
