@@ -1,15 +1,14 @@
 #include "app/lifecycle.h"
 #include "app/program.h"
+#include "platform/application.h"
 #include "platform/platform_services.h"
 #include "platform/termination.h"
 #include "ui/main_window.h"
 #include "ui/styling.h"
 
-#include <QApplication>
-
 int main(int argc, char *argv[]) {
     platform::prepareProcess();
-    QApplication application(argc, argv);
+    platform::Application application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("doduvar"));
     QApplication::setApplicationDisplayName(QStringLiteral("Doduvar"));
     QApplication::setDesktopFileName(QStringLiteral("org.doduvar.Doduvar"));

@@ -12,6 +12,9 @@
 
 #include <QDBusConnection>
 
+#if defined(Q_OS_UNIX)
+#include "platform/mpg123/mpg123_sound.h"
+#endif
 #if defined(Q_OS_LINUX)
 #include "platform/linux/aligned_heartbeat.h"
 #include "platform/linux/signal_termination_watcher.h"
@@ -29,6 +32,11 @@ using PlatformTerminationWatcher = SignalTerminationWatcher;
 using PlatformHeartbeat = QTimerHeartbeat;
 using PlatformTerminationWatcher = TerminationWatcher;
 #endif
+#if defined(Q_OS_UNIX)
+using PlatformSound = Mpg123Sound;
+#else
+using PlatformSound = UnavailableSound;
+#endif
 } // namespace
 
 void prepareProcess() {
@@ -45,7 +53,7 @@ PlatformServices::PlatformServices()
     , m_heartbeat(std::make_unique<PlatformHeartbeat>())
     , m_power(std::make_unique<DbusPower>(*m_clock, QDBusConnection::systemBus(),
                                           QDBusConnection::sessionBus()))
-    , m_sound(std::make_unique<UnavailableSound>(*m_clock))
+    , m_sound(std::make_unique<PlatformSound>(*m_clock))
     , m_termination(std::make_unique<PlatformTerminationWatcher>()) {
     // The user interface is Chinese whatever the system locale: Qt's own texts too.
     if (m_qtTranslations.load(QStringLiteral("qtbase_zh_CN"),

@@ -1,24 +1,14 @@
 #include "platform/termination.h"
 
-#include <QCoreApplication>
-#include <QEvent>
+#include "platform/application.h"
 
 namespace platform {
 
 TerminationWatcher::TerminationWatcher(QObject *parent)
     : QObject(parent) {
-    if (QCoreApplication *application = QCoreApplication::instance())
-        application->installEventFilter(this);
-}
-
-bool TerminationWatcher::eventFilter(QObject *watched, QEvent *event) {
-    // Left to Qt, a Quit event would first ask every window to close, and the main window answers
-    // a close request with its farewell box.
-    if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit) {
-        emit terminationRequested();
-        return true;
-    }
-    return false;
+    if (auto *application = qobject_cast<Application *>(QCoreApplication::instance()))
+        connect(application, &Application::quitRequested, this,
+                &TerminationWatcher::terminationRequested);
 }
 
 } // namespace platform

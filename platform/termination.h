@@ -5,7 +5,7 @@
 namespace platform {
 
 // Reports a request from outside to end the program at once: the desktop session ending (the
-// session manager's quit request reaches the application as a Quit event) and, in back-ends that
+// session manager's quit request, which platform::Application reports) and, in back-ends that
 // watch them, termination signals.
 class TerminationWatcher : public QObject {
     Q_OBJECT
@@ -15,9 +15,6 @@ public:
 
 signals:
     void terminationRequested();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
 } // namespace platform

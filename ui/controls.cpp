@@ -61,6 +61,8 @@ void setUpEditBox(QLineEdit *control, const QString &text, Qt::Alignment alignme
     control->setReadOnly(true);
     control->setAlignment(alignment | Qt::AlignVCenter);
     setEditColours(control, colour::black, colour::white, false);
+    // Filling its own ground, the box repaints alone when its text changes, not the group behind.
+    control->setAutoFillBackground(true);
     setOwnFont(control, font);
 }
 

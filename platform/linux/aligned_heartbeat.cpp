@@ -16,6 +16,9 @@ constexpr std::int64_t nanosPerSecond = 1'000'000'000;
 constexpr std::int64_t beatNanos = std::int64_t(Heartbeat::beatMilliseconds) * 1'000'000;
 // Wake a little after the boundary rather than a little before it.
 constexpr std::int64_t lateMarginNanos = 100'000;
+// How far past the boundary a beat may land before the timer is set anew: the monotonic clock
+// that the timer runs on drifts slowly against the wall clock, and the wall clock may be set.
+constexpr std::int64_t realignAfterNanos = 400'000;
 
 std::int64_t wallClockNanos() {
     timespec now{};
@@ -56,17 +59,24 @@ void AlignedHeartbeat::onWake() {
     std::uint64_t expirations = 0;
     if (read(m_fd, &expirations, sizeof expirations) != sizeof expirations)
         return; // spurious wake-up: the timer is still armed
+    // Beats missed while the process was held up are not made up for: one beat stands for them.
     beat();
-    if (isBeating())
+    if (!isBeating())
+        return;
+    const std::int64_t phase = wallClockNanos() % beatNanos;
+    if (phase < lateMarginNanos / 2 || phase > realignAfterNanos)
         armNextBeat();
 }
 
 void AlignedHeartbeat::armNextBeat() {
+    // The first beat just after the next 10 ms boundary of the wall clock, then one every 10 ms;
+    // onWake() sets it anew only when the beats have wandered off the boundaries.
     const std::int64_t now = wallClockNanos();
     const std::int64_t delay = beatNanos - now % beatNanos + lateMarginNanos;
     itimerspec next{};
     next.it_value.tv_sec = time_t(delay / nanosPerSecond);
     next.it_value.tv_nsec = long(delay % nanosPerSecond);
+    next.it_interval.tv_nsec = long(beatNanos);
     timerfd_settime(m_fd, 0, &next, nullptr);
 }
 

@@ -6,10 +6,10 @@ class QSocketNotifier;
 
 namespace platform {
 
-// Beats on a timerfd: each beat arms a one-shot wake-up for just after the next 10 ms boundary of
-// the wall clock, so the first beat of a new second comes a fraction of a millisecond after the
-// second begins. The wall clock is read afresh on every beat, so after it jumps (set by hand, a
-// resume from suspend) the beats follow at once.
+// Beats on a periodic timerfd whose beats fall just after the 10 ms boundaries of the wall clock,
+// so the first beat of a new second comes a fraction of a millisecond after the second begins.
+// Every beat checks where it landed on the wall clock, so after the clock jumps (set by hand, or
+// on a resume from suspend) the beats follow at once.
 class AlignedHeartbeat final : public Heartbeat {
     Q_OBJECT
 

@@ -1,5 +1,6 @@
 // Requests from outside to end the program: termination signals and the session manager's quit.
 
+#include "platform/application.h"
 #include "platform/linux/signal_termination_watcher.h"
 
 #include <QApplication>
@@ -45,7 +46,7 @@ void TestTermination::quitEventIsTakenAsSessionEnd() {
 int main(int argc, char *argv[]) {
     // As the program does: block the signals before any thread starts.
     platform::SignalTerminationWatcher::blockTerminationSignals();
-    QApplication application(argc, argv);
+    platform::Application application(argc, argv);
     TestTermination test;
     return QTest::qExec(&test, argc, argv);
 }

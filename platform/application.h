@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QApplication>
+
+namespace platform {
+
+// The application object. A Quit event (the desktop session's manager asks the program to end)
+// becomes quitRequested(): left to Qt, it would first ask every window to close, and the main
+// window answers a close request with its farewell box.
+class Application final : public QApplication {
+    Q_OBJECT
+
+public:
+    Application(int &argc, char **argv);
+
+signals:
+    void quitRequested();
+
+protected:
+    bool event(QEvent *event) override;
+};
+
+} // namespace platform

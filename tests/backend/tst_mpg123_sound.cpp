@@ -1,0 +1,562 @@
+// The sound back-end against the test environment's PulseAudio null sink: what it plays is
+// recorded from the sink's monitor and measured.
+
+#include "fake_clock.h"
+#include "null_sink_recording.h"
+#include "platform/mpg123/mpg123_sound.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The test executable runs itself with this variable set to a file to play, as a stand-in for the
+// program with a sound server in trouble.
+const char *const childVariable = "DODUVAR_TEST_PLAY_AS_CHILD";
+
+QMutex warningsLock;
+QStringList warnings;
+QtMessageHandler previousHandler = nullptr;
+
+// The back-end warns from its own thread.
+void recordWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message) {
+    if (type == QtWarningMsg && QByteArray(context.category) == "doduvar") {
+        QMutexLocker locker(&warningsLock);
+        warnings.append(message);
+        return;
+    }
+    previousHandler(type, context, message);
+}
+
+QStringList warningsSoFar() {
+    QMutexLocker locker(&warningsLock);
+    return warnings;
+}
+
+// Calls `request` on every 10 ms tick for `ms`, as the program's callers do through a matching
+// second. Returns the longest time between two ticks.
+template <typename Request> qint64 onEveryTick(int ms, Request request) {
+    QTimer ticks;
+    ticks.setTimerType(Qt::PreciseTimer);
+    QElapsedTimer since;
+    qint64 longestGap = 0;
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        longestGap = std::max(longestGap, since.restart());
+        request();
+    });
+    since.start();
+    request();
+    ticks.start(10);
+    QTest::qWait(ms);
+    return std::max(longestGap, since.elapsed());
+}
+
+QString describe(const std::optional<NullSinkRecording::Span> &span, double fromMs) {
+    if (!span)
+        return QStringLiteral("silence");
+    return QStringLiteral("sound from %1 ms to %2 ms")
+        .arg(span->startMs - fromMs, 0, 'f', 0)
+        .arg(span->endMs - fromMs, 0, 'f', 0);
+}
+
+} // namespace
+
+class TestMpg123Sound : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void playsTheFileCountTimesWithoutGaps_data();
+    void playsTheFileCountTimesWithoutGaps();
+    void repeatedRequestsMakeOneSound_data();
+    void repeatedRequestsMakeOneSound();
+    void laterRequestsForTheSoundingFile_data();
+    void laterRequestsForTheSoundingFile();
+    void anotherFileReplacesTheSound();
+    void stopSilencesAtOnce();
+    void nothingStaysAwakeAfterASound();
+    void badFilesWarnOnceAndMakeNoNoise_data();
+    void badFilesWarnOnceAndMakeNoNoise();
+    void soundServerTroubleIsWarnedOnce_data();
+    void soundServerTroubleIsWarnedOnce();
+
+private:
+    QString fixture(const QString &name) const { return m_files.filePath(name); }
+    bool makeMp3(const QString &name, const QStringList &inputArguments);
+    double now() const { return m_clock.nsecsElapsed() / 1e6; }
+    // Checks that the two-tone file sounded pass after pass from `span`'s start, uninterrupted:
+    // a restart would put 440 Hz where 880 Hz belongs.
+    void verifyPassesInStep(const NullSinkRecording &recording,
+                            const NullSinkRecording::Span &span);
+    QStringList ourStreams() const;
+    bool startPrivateServer(QProcess &server, const QString &socket) const;
+
+    QTemporaryDir m_files;
+    QElapsedTimer m_clock;
+    FakeClock m_wallClock;
+    std::unique_ptr<platform::Mpg123Sound> m_sound;
+};
+
+void TestMpg123Sound::initTestCase() {
+    if (qgetenv("DODUVAR_TEST_ENV") != "1")
+        QSKIP("needs the test environment's null sink: run scripts/test");
+    QVERIFY(m_files.isValid());
+    m_clock.start();
+    const auto sine = [](int hz, double seconds) {
+        return QStringList{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                           QStringLiteral("sine=frequency=%1:duration=%2").arg(hz).arg(seconds)};
+    };
+    QVERIFY(makeMp3(QStringLiteral("tone.mp3"), sine(440, 1))); // 44.1 kHz mono
+    QVERIFY(makeMp3(QStringLiteral("short.mp3"), sine(440, 0.3)));
+    QVERIFY(makeMp3(QStringLiteral("stereo48.mp3"),
+                    sine(880, 1) + QStringList{"-ar", "48000", "-ac", "2"}));
+    QVERIFY(makeMp3(QStringLiteral("mono22.mp3"), sine(660, 1) + QStringList{"-ar", "22050"}));
+    // Half a second of 440 Hz, then half a second of 880 Hz: shows where in its pass a sound is.
+    QVERIFY(makeMp3(QStringLiteral("two-tone.mp3"),
+                    sine(440, 0.5) + sine(880, 0.5) +
+                        QStringList{"-filter_complex", "[0:a][1:a]concat=n=2:v=0:a=1"}));
+
+    QVERIFY(QFile::copy(fixture("tone.mp3"), fixture("a b 中文 #1 %20 ?x 'q' \"dq\".mp3")));
+    QFile empty(fixture("empty.mp3"));
+    QVERIFY(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    QFile text(fixture("text.mp3"));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("This is a text file, whatever its name says.\n");
+    text.close();
+    QFile tone(fixture("tone.mp3"));
+    QVERIFY(tone.open(QIODevice::ReadOnly));
+    QFile truncated(fixture("truncated.mp3"));
+    QVERIFY(truncated.open(QIODevice::WriteOnly));
+    truncated.write(tone.read(tone.size() * 3 / 10));
+    truncated.close();
+    QVERIFY(QFile::copy(fixture("tone.mp3"), fixture("unreadable.mp3")));
+    QVERIFY(::chmod(QFile::encodeName(fixture("unreadable.mp3")).constData(), 0) == 0);
+    QVERIFY(QDir(m_files.path()).mkdir("folder.mp3"));
+    QVERIFY(::mkfifo(QFile::encodeName(fixture("pipe.mp3")).constData(), 0644) == 0);
+}
+
+bool TestMpg123Sound::makeMp3(const QString &name, const QStringList &inputArguments) {
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 QStringList{"-nostdin", "-loglevel", "error", "-y"} + inputArguments +
+                     QStringList{"-c:a", "libmp3lame", "-b:a", "128k", fixture(name)});
+    if (ffmpeg.waitForFinished(60'000) && ffmpeg.exitStatus() == QProcess::NormalExit &&
+        ffmpeg.exitCode() == 0)
+        return true;
+    qWarning("ffmpeg: %s %s", qPrintable(ffmpeg.errorString()),
+             ffmpeg.readAllStandardError().constData());
+    return false;
+}
+
+void TestMpg123Sound::init() {
+    warnings.clear();
+    previousHandler = qInstallMessageHandler(recordWarnings);
+    // Every test in a wall-clock second of its own.
+    m_wallClock.now = m_wallClock.now.addSecs(10);
+    m_sound = std::make_unique<platform::Mpg123Sound>(m_wallClock);
+}
+
+void TestMpg123Sound::cleanup() {
+    m_sound.reset();
+    qInstallMessageHandler(previousHandler);
+}
+
+void TestMpg123Sound::playsTheFileCountTimesWithoutGaps_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<double>("seconds");
+    QTest::newRow("once") << "tone.mp3" << platform::Sound::once << 1.0;
+    QTest::newRow("three times") << "tone.mp3" << 3 << 3.0;
+    QTest::newRow("48 kHz stereo, twice") << "stereo48.mp3" << 2 << 2.0;
+    QTest::newRow("22.05 kHz mono, twice") << "mono22.mp3" << 2 << 2.0;
+    QTest::newRow("path with spaces, Chinese, #, %, ? and quotes")
+        << "a b 中文 #1 %20 ?x 'q' \"dq\".mp3" << platform::Sound::once << 1.0;
+}
+
+void TestMpg123Sound::playsTheFileCountTimesWithoutGaps() {
+    QFETCH(QString, file);
+    QFETCH(int, count);
+    QFETCH(double, seconds);
+    NullSinkRecording recording(m_clock);
+    QVERIFY(recording.start());
+    const double requestMs = now();
+    m_sound->play(count, fixture(file));
+    QTest::qWait(int(seconds * 1000) + 800);
+    recording.finish();
+
+    const auto span = recording.sounding();
+    QVERIFY2(span, "nothing was heard");
+    const double startedBy = span->startMs + recording.renderAheadMs() - requestMs;
+    qInfo("started %.0f to %.0f ms after the request; sounded %.0f ms; longest silence inside "
+          "%.0f ms",
+          span->startMs - requestMs, startedBy, span->lengthMs(),
+          recording.longestSilenceMs(*span));
+    QVERIFY2(qAbs(span->lengthMs() - seconds * 1000) <= 100, qPrintable(describe(span, requestMs)));
+    // Passes that kept the encoder's padding would leave gaps of 20 to 70 ms between them.
+    QVERIFY2(recording.longestSilenceMs(*span) < 20, qPrintable(describe(span, requestMs)));
+    // Generous: the target of 150 ms is measured above, not held to on a loaded machine.
+    QVERIFY2(startedBy < 500, qPrintable(describe(span, requestMs)));
+    QVERIFY2(warningsSoFar().isEmpty(), qPrintable(warningsSoFar().join('\n')));
+    // A finished sound leaves no stream at the sound server.
+    QTRY_COMPARE(ourStreams(), QStringList());
+}
+
+void TestMpg123Sound::repeatedRequestsMakeOneSound_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<double>("seconds");
+    // A chime shorter than its second: over by the time most of the requests come.
+    QTest::newRow("0.3 s chime") << "short.mp3" << platform::Sound::once << 0.3;
+    // An alarm, stopped after the second of its requests and more.
+    QTest::newRow("alarm") << "two-tone.mp3" << 100 << 2.5;
+}
+
+void TestMpg123Sound::repeatedRequestsMakeOneSound() {
+    QFETCH(QString, file);
+    QFETCH(int, count);
+    QFETCH(double, seconds);
+    NullSinkRecording recording(m_clock);
+    QVERIFY(recording.start());
+    const double requestMs = now();
+    onEveryTick(1000, [&] { m_sound->play(count, fixture(file)); });
+    if (count > 1) {
+        QTest::qWait(int(requestMs + seconds * 1000 - now()));
+        m_sound->stop();
+    }
+    QTest::qWait(int(requestMs + seconds * 1000 + 800 - now()));
+    recording.finish();
+
+    const auto span = recording.sounding();
+    QVERIFY2(span, "nothing was heard");
+    QVERIFY2(qAbs(span->lengthMs() - seconds * 1000) <= 150, qPrintable(describe(span, requestMs)));
+    const double loudest = recording.loudestRms(*span);
+    QVERIFY2(loudest < 1.25 * NullSinkRecording::toneRms,
+             qPrintable(QStringLiteral("louder than one sound: RMS %1").arg(loudest)));
+    if (count > 1)
+        verifyPassesInStep(recording, *span);
+}
+
+void TestMpg123Sound::laterRequestsForTheSoundingFile_data() {
+    QTest::addColumn<int>("firstCount");
+    QTest::addColumn<int>("laterCount");
+    QTest::addColumn<int>("laterAfterMs");
+    QTest::addColumn<int>("laterSecondsOn");
+    QTest::addColumn<int>("stopAfterMs");
+    QTest::addColumn<double>("seconds");
+    QTest::newRow("an alarm takes over a chime of the same file")
+        << platform::Sound::once << 100 << 300 << 0 << 2500 << 2.5;
+    QTest::newRow("a chime during an alarm of the same file is ignored")
+        << 100 << platform::Sound::once << 1300 << 0 << 2500 << 2.5;
+    // In its second pass of three, two are left: the one under way counts.
+    QTest::newRow("a count no larger than what is left is ignored")
+        << 3 << 2 << 1300 << 1 << 3600 << 3.0;
+    QTest::newRow("a count larger than what is left adds passes")
+        << 2 << 2 << 1300 << 1 << 3600 << 3.0;
+}
+
+void TestMpg123Sound::laterRequestsForTheSoundingFile() {
+    QFETCH(int, firstCount);
+    QFETCH(int, laterCount);
+    QFETCH(int, laterAfterMs);
+    QFETCH(int, laterSecondsOn);
+    QFETCH(int, stopAfterMs);
+    QFETCH(double, seconds);
+    const QString file = fixture("two-tone.mp3");
+    NullSinkRecording recording(m_clock);
+    QVERIFY(recording.start());
+    const double requestMs = now();
+    m_sound->play(firstCount, file);
+    QTest::qWait(laterAfterMs);
+    m_wallClock.now = m_wallClock.now.addSecs(laterSecondsOn);
+    onEveryTick(100, [&] { m_sound->play(laterCount, file); });
+    QTest::qWait(int(requestMs + stopAfterMs - now()));
+    m_sound->stop();
+    QTest::qWait(800);
+    recording.finish();
+
+    const auto span = recording.sounding();
+    QVERIFY2(span, "nothing was heard");
+    QVERIFY2(qAbs(span->lengthMs() - seconds * 1000) <= 150, qPrintable(describe(span, requestMs)));
+    verifyPassesInStep(recording, *span);
+}
+
+void TestMpg123Sound::verifyPassesInStep(const NullSinkRecording &recording,
+                                         const NullSinkRecording::Span &span) {
+    for (double pass = span.startMs; pass + 1000 <= span.endMs + 50; pass += 1000) {
+        const double low = recording.toneAmplitude(440, pass + 100, pass + 400);
+        const double high = recording.toneAmplitude(880, pass + 600, pass + 900);
+        QVERIFY2(low > 2000 && high > 2000,
+                 qPrintable(QStringLiteral("pass from %1 ms: 440 Hz %2, 880 Hz %3")
+                                .arg(pass - span.startMs)
+                                .arg(low)
+                                .arg(high)));
+    }
+}
+
+void TestMpg123Sound::anotherFileReplacesTheSound() {
+    NullSinkRecording recording(m_clock);
+    QVERIFY(recording.start());
+    const double firstMs = now();
+    m_sound->play(100, fixture("tone.mp3"));
+    QTest::qWait(600);
+    const double secondMs = now();
+    m_sound->play(100, fixture("stereo48.mp3")); // 880 Hz, and another sample format
+    QTest::qWait(1000);
+    m_sound->stop();
+    QTest::qWait(300);
+    recording.finish();
+
+    const auto span = recording.sounding();
+    QVERIFY2(span, "nothing was heard");
+    QVERIFY(recording.toneAmplitude(440, firstMs + 200, secondMs) > 2000);
+    QVERIFY(recording.toneAmplitude(880, firstMs + 200, secondMs) < 200);
+    // Within a block of the new request the first file is gone and the second is heard.
+    double switchedMs = secondMs;
+    while (switchedMs < secondMs + 1000 &&
+           recording.toneAmplitude(880, switchedMs, switchedMs + 20) < 2000)
+        switchedMs += 10;
+    qInfo("the second file was heard %.0f to %.0f ms after its request", switchedMs - secondMs,
+          switchedMs + recording.renderAheadMs() - secondMs);
+    QVERIFY2(switchedMs + recording.renderAheadMs() - secondMs < 500,
+             "the second file was not heard");
+    QVERIFY(recording.toneAmplitude(440, switchedMs + 20, secondMs + 1000) < 200);
+    QVERIFY(recording.toneAmplitude(880, switchedMs + 20, secondMs + 1000) > 2000);
+}
+
+void TestMpg123Sound::stopSilencesAtOnce() {
+    m_sound->stop(); // nothing plays: no effect
+    NullSinkRecording recording(m_clock);
+    QVERIFY(recording.start());
+    const QString file = fixture("tone.mp3");
+    const double requestMs = now();
+    m_sound->play(100, file);
+    QTest::qWait(1500);
+    const double stopMs = now();
+    m_sound->stop();
+    // The alarm's requests go on through its second: they do not bring it back.
+    onEveryTick(300, [&] { m_sound->play(100, file); });
+    QTest::qWait(700);
+    m_sound->stop();
+    recording.finish();
+
+    const auto span = recording.sounding();
+    QVERIFY2(span, "nothing was heard");
+    const double silentBy = span->endMs + recording.renderAheadMs() - stopMs;
+    qInfo("silent %.0f to %.0f ms after stop()", span->endMs - stopMs, silentBy);
+    QVERIFY2(span->startMs - requestMs < 500, qPrintable(describe(span, requestMs)));
+    QVERIFY2(silentBy <= 100, qPrintable(describe(span, stopMs)));
+    QVERIFY(warningsSoFar().isEmpty());
+}
+
+void TestMpg123Sound::nothingStaysAwakeAfterASound() {
+    m_sound->play(platform::Sound::once, fixture("short.mp3"));
+    QTest::qWait(1500);
+    QCOMPARE(ourStreams(), QStringList());
+    // Context switches of every thread but this one (which sleeps) over two seconds.
+    const auto switches = [] {
+        qint64 total = 0;
+        const QString ownThread = QString::number(::getpid());
+        for (const QString &task :
+             QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (task == ownThread)
+                continue;
+            QFile status("/proc/self/task/" + task + "/status");
+            if (!status.open(QIODevice::ReadOnly))
+                continue;
+            for (const QByteArray &line : status.readAll().split('\n'))
+                if (line.contains("ctxt_switches:"))
+                    total += line.split(':').value(1).trimmed().toLongLong();
+        }
+        return total;
+    };
+    const qint64 before = switches();
+    QThread::msleep(2000);
+    const qint64 wakeUps = switches() - before;
+    qInfo("%lld wake-ups of the other threads in 2 s after the sound ended", wakeUps);
+    QVERIFY2(wakeUps <= 1, qPrintable(QString::number(wakeUps)));
+}
+
+void TestMpg123Sound::badFilesWarnOnceAndMakeNoNoise_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("sounds");
+    const auto row = [](const char *name, const char *file, const char *reason, bool sounds) {
+        QTest::newRow(name) << QString::fromUtf8(file) << QString::fromUtf8(reason) << sounds;
+    };
+    row("missing", "missing.mp3", "No such file or directory", false);
+    row("empty", "empty.mp3", "empty", false);
+    row("a text file named .mp3", "text.mp3", "no MPEG audio", false);
+    row("truncated: what is left of it plays", "truncated.mp3", "cut short", true);
+    row("unreadable", "unreadable.mp3", "Permission denied", false);
+    row("a folder", "folder.mp3", "folder", false);
+    row("a named pipe: no waiting for a writer", "pipe.mp3", "not a regular file", false);
+}
+
+void TestMpg123Sound::badFilesWarnOnceAndMakeNoNoise() {
+    QFETCH(QString, file);
+    QFETCH(QString, reason);
+    QFETCH(bool, sounds);
+    if (file == QLatin1String("unreadable.mp3") && ::geteuid() == 0)
+        QSKIP("running as root, which reads any file whatever its permissions");
+    const QString path = fixture(file);
+    NullSinkRecording recording(m_clock);
+    QVERIFY(recording.start());
+    const double requestMs = now();
+    const qint64 longestGap = onEveryTick(1000, [&] { m_sound->play(100, path); });
+    QTest::qWait(400);
+    m_sound->stop();
+    recording.finish();
+
+    QVERIFY2(longestGap < 200, qPrintable(QString::number(longestGap)));
+    QTRY_COMPARE(warningsSoFar().size(), 1);
+    QVERIFY2(warningsSoFar().at(0).contains(path) && warningsSoFar().at(0).contains(reason),
+             qPrintable(warningsSoFar().at(0)));
+    const auto span = recording.sounding(requestMs);
+    QVERIFY2(bool(span) == sounds, qPrintable(describe(span, requestMs)));
+    // Once a second, not once for good.
+    m_wallClock.now = m_wallClock.now.addSecs(1);
+    m_sound->play(100, path);
+    QTRY_COMPARE(warningsSoFar().size(), 2);
+}
+
+void TestMpg123Sound::soundServerTroubleIsWarnedOnce_data() {
+    QTest::addColumn<bool>("serverAtFirst");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no sound server") << false << "there is no sound output";
+    QTest::newRow("the sound server goes away during an alarm")
+        << true << "the sound stopped: the sound server is gone";
+}
+
+void TestMpg123Sound::soundServerTroubleIsWarnedOnce() {
+    QFETCH(bool, serverAtFirst);
+    QFETCH(QString, reason);
+    // The child process has a sound server of its own, or none: Qt finds the sound server's
+    // outputs once a process.
+    const QString socket = fixture("private-server");
+    QProcess server;
+    if (serverAtFirst)
+        QVERIFY(startPrivateServer(server, socket));
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + socket);
+    environment.insert(QString::fromLatin1(childVariable), fixture("tone.mp3"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), QStringList());
+    if (serverAtFirst) {
+        QVERIFY(QTest::qWaitFor([&] { return child.canReadLine(); }, 10'000));
+        QTest::qWait(500); // into the alarm
+        server.kill();
+        QVERIFY(server.waitForFinished(5000));
+    }
+    QVERIFY2(child.waitForFinished(20'000), "no end to it");
+    const QString output = QString::fromUtf8(child.readAllStandardOutput());
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+             qPrintable(output));
+    const QStringList lines = output.split('\n', Qt::SkipEmptyParts);
+    const QStringList warned = lines.filter(QStringLiteral("warning: "));
+    QVERIFY2(warned.size() == 1, qPrintable(output));
+    QVERIFY2(warned.at(0).contains(fixture("tone.mp3")) && warned.at(0).contains(reason),
+             qPrintable(warned.at(0)));
+    QVERIFY2(lines.contains(QStringLiteral("the event loop ran")), qPrintable(output));
+}
+
+bool TestMpg123Sound::startPrivateServer(QProcess &server, const QString &socket) const {
+    const QString home = fixture("private-server-home");
+    QDir().mkpath(home);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // Off the session bus, where the environment's own server holds the name.
+    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + "/.config");
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
+    server.setProcessEnvironment(environment);
+    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    server.start(QStringLiteral("pulseaudio"),
+                 {"--daemonize=no", "-n", "--exit-idle-time=-1", "--realtime=no",
+                  "--high-priority=no", "--log-target=stderr", "--log-level=error",
+                  "--load=module-null-sink sink_name=private norewinds=1",
+                  "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket});
+    return server.waitForStarted(5000) &&
+           QTest::qWaitFor(
+               [&] {
+                   QProcess pactl;
+                   QProcessEnvironment client = QProcessEnvironment::systemEnvironment();
+                   client.insert(QStringLiteral("PULSE_SERVER"), "unix:" + socket);
+                   pactl.setProcessEnvironment(client);
+                   pactl.start(QStringLiteral("pactl"), {QStringLiteral("info")});
+                   return pactl.waitForFinished(5000) && pactl.exitCode() == 0;
+               },
+               10'000);
+}
+
+QStringList TestMpg123Sound::ourStreams() const {
+    QProcess pactl;
+    pactl.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("sink-inputs")});
+    pactl.waitForFinished(5000);
+    const QString pid = QStringLiteral("application.process.id = \"%1\"").arg(::getpid());
+    QStringList streams;
+    for (const QString &input : QString::fromUtf8(pactl.readAllStandardOutput())
+                                    .split(QStringLiteral("Sink Input #"), Qt::SkipEmptyParts))
+        if (input.contains(pid))
+            streams.append(input.section('\n', 0, 0));
+    return streams;
+}
+
+namespace {
+
+// The program's sound requests in a process of their own: an alarm's worth within a second, then
+// a while of nothing. Prints what was warned, and whether the event loop kept going.
+int playAsChild(const QString &path) {
+    qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+            if (type == QtWarningMsg && QByteArray(context.category) == "doduvar")
+                std::printf("warning: %s\n", qPrintable(message));
+            else
+                std::fprintf(stderr, "%s\n", qPrintable(message));
+            std::fflush(stdout);
+        });
+    std::printf("requesting\n");
+    std::fflush(stdout);
+    FakeClock wallClock;
+    platform::Mpg123Sound sound(wallClock);
+    int ticks = 0;
+    qint64 longestGap = onEveryTick(1000, [&] {
+        ++ticks;
+        sound.play(100, path);
+    });
+    longestGap = std::max(longestGap, onEveryTick(1500, [&] { ++ticks; }));
+    if (ticks >= 125 && longestGap < 200)
+        std::printf("the event loop ran\n");
+    std::fflush(stdout);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    QCoreApplication application(argc, argv);
+    if (qEnvironmentVariableIsSet(childVariable))
+        return playAsChild(qEnvironmentVariable(childVariable));
+    TestMpg123Sound test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_mpg123_sound.moc"
