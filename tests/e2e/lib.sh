@@ -140,3 +140,229 @@ e2e_choose_menu_item() { # N
     # Let the command's effect settle, as a person's next click would.
     sleep 0.3
 }
+
+# ---- The alarm: a shifted wall clock, the ringtone dialog, the null sink ----------------------
+
+# The multi-threaded libfaketime of Debian's libfaketime (the program has threads).
+e2e_libfaketime() {
+    local lib
+    for lib in /usr/lib/*/faketime/libfaketimeMT.so.1; do
+        [[ -f $lib ]] && { echo "$lib"; return 0; }
+    done
+    return 1
+}
+
+# Picks a whole-second shift that puts a faked UTC wall clock at 00:00:00 of the next day now, so
+# that a set time is a few clicks of the seconds arrow away; whole seconds keep the faked second
+# boundaries on the real ones. Sets E2E_SHIFT and E2E_MIDNIGHT, the real time of the faked
+# 00:00:00: the faked second S then begins at the real E2E_MIDNIGHT + S.
+e2e_shift_to_midnight() {
+    E2E_MIDNIGHT=${EPOCHREALTIME%.*}
+    E2E_SHIFT=$(((E2E_MIDNIGHT / 86400 + 1) * 86400 - E2E_MIDNIGHT))
+}
+
+# Starts the program with its wall clock E2E_SHIFT s ahead and TZ=UTC; the monotonic clock of its
+# timers stays real. libfaketime is preloaded directly rather than through the faketime
+# command, which runs the program as its child and passes no signal on: E2E_PID is the program.
+# Under libfaketime a timed wait on a thread (QThread::wait with a deadline) returns at once, so
+# at its end the program may warn that its sound thread is stuck: that is the faking.
+e2e_start_shifted_program() {
+    local lib
+    lib=$(e2e_libfaketime) || e2e_fail "libfaketime is missing (scripts/deps --test)"
+    e2e_start_program env LD_PRELOAD="$lib" FAKETIME="+${E2E_SHIFT}s" \
+        FAKETIME_DONT_FAKE_MONOTONIC=1 TZ=UTC
+}
+
+# The faked seconds since the faked 00:00:00, with fraction.
+e2e_faked_seconds() {
+    awk -v now="$EPOCHREALTIME" -v m="$E2E_MIDNIGHT" 'BEGIN { printf "%.3f\n", now - m }'
+}
+
+# True once the real time is TIME (epoch seconds, with fraction) or later.
+e2e_past() { awk -v now="$EPOCHREALTIME" -v t="$1" 'BEGIN { exit !(now >= t) }'; }
+
+# Clicks an arrow of a spin field COUNT times: "up" or "down" of the hour (4), minute (5) or
+# second (6) field, i.e. 编辑框4, 编辑框5 or 编辑框6; each click steps by one.
+e2e_click_spin() { # FIELD up|down COUNT
+    local x y
+    case $1 in 4) x=70 ;; 5) x=158 ;; 6) x=246 ;; *) e2e_fail "no spin field $1" ;; esac
+    case $2 in up) y=45 ;; down) y=61 ;; *) e2e_fail "no arrow $2" ;; esac
+    ((${3} > 0)) || return 0
+    # Well apart: two clicks within the double-click time are still two steps, but give the
+    # program time to take each one.
+    xdotool mousemove $((50 + x)) $((50 + y)) sleep 0.1 click --repeat "$3" --delay 120 1
+}
+
+# Types TEXT into the window with the focus. A character outside the keyboard map (Chinese)
+# goes on its own and slowly: xdotool binds it to a spare key code for a moment, and the
+# program must have read the new keyboard map before the binding goes again.
+e2e_type() ( # TEXT
+    export LC_ALL=C.UTF-8
+    text=$1 run=
+    for ((i = 0; i < ${#text}; i++)); do
+        ch=${text:i:1}
+        if [[ $ch == [\ -~] ]]; then
+            run+=$ch
+            continue
+        fi
+        [[ -z $run ]] || xdotool type --delay 12 "$run"
+        run=
+        xdotool type --delay 150 "$ch"
+    done
+    [[ -z $run ]] || xdotool type --delay 12 "$run"
+)
+
+# Qt's own open-file dialog of "载入" is titled "打开 — Doduvar"; its warnings are too.
+e2e_open_windows() { xdotool search --onlyvisible --name '^打开' 2>/dev/null; }
+e2e_open_dialog_up() { [[ -n $(e2e_open_windows) ]]; }
+e2e_open_dialog_gone() { ! e2e_open_dialog_up; }
+e2e_open_warning_up() { (($(e2e_open_windows | wc -l) > 1)); }
+e2e_open_warning_gone() { ! e2e_open_warning_up; }
+
+# Loads FILE (a full path) as the ringtone through the real dialog of "载入": the file-name field
+# has the focus, so the path is typed and Return pressed. A path typed wrong names no file: the
+# dialog then warns and stays, the warning is dismissed and the path typed again (three times).
+e2e_load_ringtone() { # FILE
+    local dialog attempt id
+    e2e_click_window 150 196 # "载入" at 128..172, 185..208
+    e2e_wait_until 10 e2e_open_dialog_up || e2e_fail "\"载入\" opened no file dialog"
+    dialog=$(e2e_open_windows | head -n 1)
+    sleep 0.3 # its file list and completer settle
+    for attempt in 1 2 3; do
+        xdotool windowfocus --sync "$dialog" key ctrl+a BackSpace
+        e2e_type "$1"
+        xdotool key Return
+        e2e_wait_until 3 e2e_open_dialog_gone && return 0
+        e2e_wait_until 3 e2e_open_warning_up || e2e_fail "the file dialog neither took $1 nor warned"
+        for id in $(e2e_open_windows); do
+            [[ $id == "$dialog" ]] || xdotool windowfocus --sync "$id" key Return
+        done
+        e2e_wait_until 3 e2e_open_warning_gone || e2e_fail "the dialog's warning stays"
+        echo "note: the path was typed wrong (attempt $attempt); typing it again" >&2
+    done
+    e2e_fail "the file dialog did not take $1"
+}
+
+# The null sink's monitor recorded by parec, every delivery stamped with the real time, and
+# what was heard when. The python3 is Debian's, as in scripts/testenv.
+#   record RAW TIMES         until SIGTERM: parec's bytes to RAW, "TIME TOTAL_BYTES" lines to TIMES
+#   spans RAW TIMES          "base SPREAD" (the real time of byte 0, and how far the 5th-smallest
+#                            delivery lies behind the one that fixed it: the alignment's spread),
+#                            then "START END" of every sounding stretch, in real seconds; a 10 ms
+#                            block sounds at RMS >= 300 (the null sink's silence is all zeros),
+#                            stretches closer than 100 ms are one
+#   onset RAW TIMES          the real time of the first sample of magnitude >= 1000 (-30 dBFS)
+#   sounding RAW             true if the last 30 ms recorded sound
+E2E_SINK_PY=$(
+    cat <<'PY'
+import array, math, os, signal, subprocess, sys, time
+RATE, FRAME = 44100, 4
+BYTES_PER_S = RATE * FRAME
+BLOCK = RATE // 100 * FRAME
+THRESHOLD = 300.0
+ONSET = 1000
+
+def rms(data):
+    values = array.array("h")
+    values.frombytes(data[: len(data) // 2 * 2])
+    if sys.byteorder != "little":
+        values.byteswap()
+    return math.sqrt(sum(v * v for v in values) / len(values)) if values else 0.0
+
+def record(raw, times):
+    parec = subprocess.Popen(["parec", "-d", "null.monitor", "--raw", "--format=s16le",
+                              "--rate=44100", "--channels=2", "--latency-msec=10"],
+                             stdout=subprocess.PIPE)
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
+    total = 0
+    try:
+        with open(raw, "wb", buffering=0) as out, open(times, "w", buffering=1) as log:
+            fd = parec.stdout.fileno()
+            while True:
+                chunk = os.read(fd, 1 << 16)
+                now = time.time()
+                if not chunk:
+                    break
+                out.write(chunk)
+                total += len(chunk)
+                log.write("%.6f %d\n" % (now, total))
+    finally:
+        parec.terminate()
+        parec.wait()
+
+def timebase(times):
+    behind = sorted(float(t) - int(n) / BYTES_PER_S
+                    for t, n in (line.split() for line in open(times) if line.strip()))
+    if not behind:
+        sys.exit("no recording")
+    return behind[0], behind[min(4, len(behind) - 1)] - behind[0]
+
+def frames(raw):
+    data = open(raw, "rb").read()
+    return data[: len(data) // FRAME * FRAME]
+
+def spans(raw, times):
+    base, spread = timebase(times)
+    print("base %.6f %.6f" % (base, spread))
+    data = frames(raw)
+    start = end = None
+    for offset in range(0, len(data) - BLOCK + 1, BLOCK):
+        if rms(data[offset : offset + BLOCK]) < THRESHOLD:
+            continue
+        t = base + offset / BYTES_PER_S
+        if start is not None and t - end > 0.1:
+            print("%.6f %.6f" % (start, end))
+            start = None
+        if start is None:
+            start = t
+        end = t + BLOCK / BYTES_PER_S
+    if start is not None:
+        print("%.6f %.6f" % (start, end))
+
+def onset(raw, times):
+    base = timebase(times)[0]
+    values = array.array("h")
+    values.frombytes(frames(raw))
+    if sys.byteorder != "little":
+        values.byteswap()
+    for i, v in enumerate(values):
+        if abs(v) >= ONSET:
+            print("%.6f" % (base + (i // 2) / RATE))
+            return
+    sys.exit(1)
+
+def sounding(raw):
+    size = os.path.getsize(raw) // FRAME * FRAME
+    with open(raw, "rb") as f:
+        f.seek(max(0, size - 3 * BLOCK))
+        data = f.read(3 * BLOCK)
+    sys.exit(0 if len(data) == 3 * BLOCK and rms(data) >= THRESHOLD else 1)
+
+command, args = sys.argv[1], sys.argv[2:]
+{"record": record, "spans": spans, "onset": onset, "sounding": sounding}[command](*args)
+PY
+)
+E2E_RECORDER_PID=
+
+# Starts recording the null sink to RAW (and its delivery times to RAW.times) and waits until
+# it delivers.
+e2e_start_recording() { # RAW
+    rm -f -- "$1" "$1.times"
+    /usr/bin/python3 -c "$E2E_SINK_PY" record "$1" "$1.times" &
+    E2E_RECORDER_PID=$!
+    e2e_wait_until 10 test -s "$1.times" || e2e_fail "parec records nothing from null.monitor"
+}
+
+e2e_stop_recording() {
+    if [[ -n $E2E_RECORDER_PID ]]; then
+        kill -TERM "$E2E_RECORDER_PID" 2>/dev/null || true
+        wait "$E2E_RECORDER_PID" 2>/dev/null || true
+        E2E_RECORDER_PID=
+    fi
+}
+
+e2e_sink_sounding() { /usr/bin/python3 -c "$E2E_SINK_PY" sounding "$1"; }
+e2e_sink_silent() { ! e2e_sink_sounding "$1"; }
+# The base line and the sounding stretches of a finished recording (see E2E_SINK_PY).
+e2e_sink_spans() { /usr/bin/python3 -c "$E2E_SINK_PY" spans "$1" "$1.times"; }
+e2e_sink_onset() { /usr/bin/python3 -c "$E2E_SINK_PY" onset "$1" "$1.times"; }

@@ -1,0 +1,434 @@
+// Faults around the program, met by the program built on its real back-ends (wall clock, aligned
+// heartbeat, D-Bus power, MP3 sound) with scripted dialogs and a fake tray: no system bus, a
+// logind that answers with errors, a logind that hangs, no sound server, a ringtone that has gone.
+// Every case drives the real widgets and then checks that the program keeps working: the event
+// loop never waited, the clock still ticks, the armed schedule is still armed, the window is still
+// there, and nothing was lost (the failure was warned, or the call arrived once logind answered).
+
+#include "dbus_mock.h"
+#include "fake_tray.h"
+#include "recording_look.h"
+#include "scripted_dialogs.h"
+#include "test_environment.h"
+
+#include "app/program.h"
+#include "platform/freedesktop/dbus_power.h"
+#include "platform/heartbeat.h"
+#include "platform/linux/aligned_heartbeat.h"
+#include "platform/mpg123/mpg123_sound.h"
+#include "platform/qt/wall_clock.h"
+#include "ui/main_window.h"
+#include "ui/spin_edit.h"
+
+#include <QAction>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMutex>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <csignal>
+#include <memory>
+
+namespace {
+
+// Set in the copy of this executable that runs a case without a sound server.
+const char *const withoutServerVariable = "DODUVAR_FAULTS_WITHOUT_SOUND_SERVER";
+
+const QString logindService = QStringLiteral("org.freedesktop.login1");
+const QString logindPath = QStringLiteral("/org/freedesktop/login1");
+const QString logindManager = QStringLiteral("org.freedesktop.login1.Manager");
+
+QMutex warningsLock;
+QStringList warnings;
+QtMessageHandler previousHandler = nullptr;
+
+// The back-ends warn on the "doduvar" category, the sound back-end from its own thread.
+void recordWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message) {
+    if (type == QtWarningMsg && QByteArray(context.category) == "doduvar") {
+        QMutexLocker locker(&warningsLock);
+        warnings.append(message);
+    }
+    previousHandler(type, context, message);
+}
+
+QStringList warningsSoFar() {
+    QMutexLocker locker(&warningsLock);
+    return warnings;
+}
+
+// The real power back-end, with a note of every request that reaches it: the trigger's firing
+// shows even where the back-end has nobody to deliver it to.
+class NotedPower final : public platform::Power {
+public:
+    explicit NotedPower(platform::Power &real)
+        : m_real(real) {}
+    void request(int code) override {
+        requests.append(code);
+        m_real.request(code);
+    }
+    QList<int> requests;
+
+private:
+    platform::Power &m_real;
+};
+
+// The longest time the event loop went without running a 10 ms timer, from construction on.
+class EventLoopWatch {
+public:
+    EventLoopWatch() {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout,
+                         [this] { m_longest = std::max(m_longest, m_since.restart()); });
+        m_since.start();
+        m_timer.start(10);
+    }
+    qint64 longestMs() const { return std::max(m_longest, m_since.elapsed()); }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_since;
+    qint64 m_longest = 0;
+};
+
+// A python3-dbusmock logind of the test's own, on the test environment's session bus: the shared
+// mock logind of the "system" bus stays as it is. It can be made to fail, or to hang (SIGSTOP).
+class OwnLogind {
+public:
+    OwnLogind()
+        : m_log(logPath()) {
+        m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_process.start(QStringLiteral("/usr/bin/python3"),
+                        {QStringLiteral("-m"), QStringLiteral("dbusmock"),
+                         QStringLiteral("--session"), QStringLiteral("--template"),
+                         QStringLiteral("logind"), QStringLiteral("-l"), logPath()});
+        QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
+        QDeadlineTimer deadline(20'000);
+        while (!deadline.hasExpired() && m_process.state() != QProcess::NotRunning) {
+            if (bus && bus->isServiceRegistered(logindService)) {
+                m_up = true;
+                break;
+            }
+            QTest::qWait(20);
+        }
+    }
+    ~OwnLogind() {
+        resume(); // a stopped process would not act on the termination
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    bool isUp() const { return m_up; }
+    QDBusConnection bus() const { return QDBusConnection::sessionBus(); }
+    // Every call of the method from now on raises `errorName`.
+    bool fail(const QString &method, const QString &inSignature, const QString &errorName) {
+        const QDBusMessage reply = callMock(
+            bus(), logindService, logindPath, QStringLiteral("AddMethod"),
+            {logindManager, method, inSignature, QString(),
+             QStringLiteral("raise dbus.exceptions.DBusException('refused by the test', name='%1')")
+                 .arg(errorName)});
+        return reply.type() == QDBusMessage::ReplyMessage;
+    }
+    // The template has no sessions and no GetSessionByPID: give it the program's own session.
+    bool addOwnSession() {
+        callMock(bus(), logindService, logindPath, QStringLiteral("AddSession"),
+                 {QStringLiteral("c1"), QStringLiteral("seat0"), uint(1000), QStringLiteral("user"),
+                  true});
+        const QDBusMessage reply = callMock(
+            bus(), logindService, logindPath, QStringLiteral("AddMethod"),
+            {logindManager, QStringLiteral("GetSessionByPID"), QStringLiteral("u"),
+             QStringLiteral("o"),
+             QStringLiteral("ret = dbus.ObjectPath('/org/freedesktop/login1/session/c1')")});
+        return reply.type() == QDBusMessage::ReplyMessage;
+    }
+    void hang() {
+        ::kill(pid_t(m_process.processId()), SIGSTOP);
+        m_stopped = true;
+    }
+    void resume() {
+        if (m_stopped)
+            ::kill(pid_t(m_process.processId()), SIGCONT);
+        m_stopped = false;
+    }
+    // The calls that reached it, without time stamps.
+    QStringList calls() const { return m_log.newCalls(); }
+
+private:
+    QString logPath() const { return m_dir.filePath(QStringLiteral("logind.log")); }
+
+    QTemporaryDir m_dir;
+    MockLog m_log;
+    QProcess m_process;
+    bool m_up = false;
+    bool m_stopped = false;
+};
+
+// The program on its real back-ends, but for the dialogs (answered from a script) and the tray.
+struct RealProgram {
+    RealProgram(const QDBusConnection &systemBus, const QDBusConnection &sessionBus)
+        : dbusPower(clock, systemBus, sessionBus)
+        , program(platform::Services{clock, dialogs, tray, look, heartbeat, power, sound}) {
+        program.start();
+    }
+
+    CallLog log;
+    platform::WallClock clock;
+    ScriptedDialogs dialogs{log};
+    FakeTray tray{log};
+    RecordingLook look{log};
+    platform::AlignedHeartbeat heartbeat;
+    platform::DbusPower dbusPower;
+    NotedPower power{dbusPower};
+    platform::Mpg123Sound sound{clock};
+    app::Program program;
+};
+
+} // namespace
+
+class TestFaults : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void powerFaults_data();
+    void powerFaults();
+    void alarmSoundFaults_data();
+    void alarmSoundFaults();
+
+private:
+    // Arms `mode` for `seconds` from now, through the spin fields and 按钮1.
+    void armIn(int seconds, QRadioButton *mode);
+    bool armed() const {
+        return window()->按钮1->text() == QStringLiteral("取消") && window()->时钟2->isRunning();
+    }
+    // The event loop never waited, the clock ticks on, the window is up and the schedule armed.
+    void verifyKeepsWorking(const EventLoopWatch &watch);
+    void runWithoutSoundServer();
+    ui::MainWindow *window() const { return m_program->program.window(); }
+
+    QTemporaryDir m_files;
+    QString m_tone;
+    std::unique_ptr<RealProgram> m_program;
+};
+
+void TestFaults::initTestCase() {
+    REQUIRE_TEST_BUSES();
+    QVERIFY(m_files.isValid());
+    m_tone = m_files.filePath(QStringLiteral("tone.mp3"));
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {"-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                  "sine=frequency=440:duration=1", "-c:a", "libmp3lame", m_tone});
+    QVERIFY2(ffmpeg.waitForFinished(60'000) && ffmpeg.exitCode() == 0,
+             qPrintable(ffmpeg.readAllStandardError()));
+}
+
+void TestFaults::init() {
+    warnings.clear();
+    previousHandler = qInstallMessageHandler(recordWarnings);
+}
+
+void TestFaults::cleanup() {
+    m_program.reset();
+    qInstallMessageHandler(previousHandler);
+}
+
+void TestFaults::armIn(int seconds, QRadioButton *mode) {
+    const QTime at = QTime::currentTime().addSecs(seconds);
+    mode->click();
+    const QList<QPair<ui::SpinEdit *, int>> fields = {{window()->编辑框4, at.hour()},
+                                                      {window()->编辑框5, at.minute()},
+                                                      {window()->编辑框6, at.second()}};
+    for (const auto &[field, value] : fields)
+        field->stepBy(value - field->text().toInt());
+    window()->按钮1->click();
+    QVERIFY2(armed(), qPrintable(m_program->dialogs.shown.value(0).text));
+    QCOMPARE(window()->编辑框7->text(), at.toString(QStringLiteral("HH时mm分ss秒")));
+}
+
+void TestFaults::verifyKeepsWorking(const EventLoopWatch &watch) {
+    const QString shown = window()->编辑框3->text();
+    QTRY_VERIFY_WITH_TIMEOUT(window()->编辑框3->text() != shown, 5000);
+    // It shows the time of day: this second's, or the last one's at the turn of a second.
+    const QTime now = QTime::currentTime();
+    const QString clockText = window()->编辑框3->text();
+    QVERIFY2(clockText == now.toString(QStringLiteral("HH时mm分ss秒")) ||
+                 clockText == now.addSecs(-1).toString(QStringLiteral("HH时mm分ss秒")),
+             qPrintable(clockText));
+    QVERIFY(window()->isVisible() && !window()->isMinimized());
+    QVERIFY2(armed(), "the schedule is no longer armed");
+    // A call that the user interface waited for would hold the event loop for the call's timeout
+    // (25 s or more): a margin of seconds tells the two apart on a busy machine.
+    QVERIFY2(
+        watch.longestMs() < 3000,
+        qPrintable(QStringLiteral("the event loop stood still for %1 ms").arg(watch.longestMs())));
+}
+
+void TestFaults::powerFaults_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("warned");
+    QTest::newRow("no system bus") << QStringLiteral("no bus") << QStringLiteral("no bus");
+    QTest::newRow("logind answers an error")
+        << QStringLiteral("error") << QStringLiteral("org.freedesktop.DBus.Error.AccessDenied");
+    QTest::newRow("logind hangs") << QStringLiteral("hang") << QString();
+}
+
+// The four immediate buttons and an armed shutdown firing, against a logind that cannot be reached,
+// refuses, or does not answer at all.
+void TestFaults::powerFaults() {
+    QFETCH(QString, fault);
+    QFETCH(QString, warned);
+
+    std::unique_ptr<OwnLogind> logind;
+    QDBusConnection systemBus = QDBusConnection::connectToBus(
+        QStringLiteral("unix:path=%1").arg(m_files.filePath(QStringLiteral("no-bus"))),
+        QStringLiteral("faults-no-bus"));
+    if (fault == QLatin1String("no bus")) {
+        QVERIFY(!systemBus.isConnected());
+    } else {
+        logind = std::make_unique<OwnLogind>();
+        QVERIFY(logind->isUp());
+        systemBus = logind->bus();
+        if (fault == QLatin1String("error")) {
+            for (const char *method : {"PowerOff", "Reboot", "Suspend", "Hibernate"})
+                QVERIFY(logind->fail(QString::fromLatin1(method), QStringLiteral("b"), warned));
+            QVERIFY(logind->fail(QStringLiteral("GetSessionByPID"), QStringLiteral("u"), warned));
+        } else {
+            QVERIFY(logind->addOwnSession());
+            logind->hang();
+        }
+    }
+    m_program = std::make_unique<RealProgram>(systemBus, QDBusConnection::sessionBus());
+    EventLoopWatch watch;
+    armIn(3, window()->单选框1);
+    if (QTest::currentTestFailed())
+        return;
+    for (QPushButton *button :
+         {window()->按钮8, window()->按钮9, window()->按钮10, window()->按钮11}) {
+        button->click();
+        QTest::qWait(20);
+        QVERIFY2(watch.longestMs() < 3000,
+                 qPrintable(button->objectName() + QStringLiteral(" held the event loop")));
+    }
+    QCOMPARE(m_program->power.requests, QList<int>({1, 2, 3, 4}));
+    // The trigger fires in the set second.
+    QTRY_VERIFY_WITH_TIMEOUT(m_program->power.requests.count(1) > 1, 10'000);
+
+    // Nothing is lost: the button's shutdown and the trigger's each reached logind, or each were
+    // warned about.
+    const QString shutdown = QStringLiteral("PowerOff True");
+    if (fault == QLatin1String("hang")) {
+        // The calls wait for logind, neither given up nor reported as failed.
+        QTest::qWait(200);
+        QVERIFY2(warningsSoFar().isEmpty(), qPrintable(warningsSoFar().join('\n')));
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(
+            warningsSoFar().filter(QStringLiteral("power action 1")).size() >= 2, 5000);
+        for (const QString &warning : warningsSoFar())
+            QVERIFY2(warning.contains(warned), qPrintable(warning));
+    }
+    if (fault == QLatin1String("error"))
+        QTRY_COMPARE(logind->calls().count(shutdown), 2);
+
+    verifyKeepsWorking(watch);
+    if (QTest::currentTestFailed())
+        return;
+
+    if (fault == QLatin1String("hang")) {
+        logind->resume();
+        QTRY_COMPARE_WITH_TIMEOUT(logind->calls().count(shutdown), 2, 10'000);
+        QTRY_VERIFY(logind->calls().contains(QStringLiteral("Reboot True")));
+        QTRY_VERIFY(logind->calls().contains(QStringLiteral("Suspend True")));
+        QTRY_VERIFY(logind->calls().contains(QStringLiteral("Terminate"))); // the log-off
+    }
+}
+
+void TestFaults::alarmSoundFaults_data() {
+    QTest::addColumn<bool>("serverThere");
+    QTest::addColumn<bool>("ringtoneDeleted");
+    QTest::addColumn<QString>("warned");
+    QTest::newRow("ringtone deleted after loading")
+        << true << true << QStringLiteral("No such file or directory");
+    QTest::newRow("no sound server") << false << false << QStringLiteral("no sound output");
+}
+
+// An alarm armed with a ringtone loaded through 载入 fires when the sound cannot be played.
+void TestFaults::alarmSoundFaults() {
+    QFETCH(bool, serverThere);
+    QFETCH(bool, ringtoneDeleted);
+    QFETCH(QString, warned);
+    if (!serverThere && !qEnvironmentVariableIsSet(withoutServerVariable)) {
+        runWithoutSoundServer();
+        return;
+    }
+
+    const QString ringtone = m_files.filePath(QStringLiteral("ringtone.mp3"));
+    QFile::remove(ringtone);
+    QVERIFY(QFile::copy(m_tone, ringtone));
+    m_program =
+        std::make_unique<RealProgram>(QDBusConnection::systemBus(), QDBusConnection::sessionBus());
+    m_program->dialogs.fileChoices = {ringtone};
+    window()->按钮2->click();
+    QCOMPARE(window()->编辑框1->text(), ringtone);
+    armIn(3, window()->单选框6);
+    if (QTest::currentTestFailed())
+        return;
+    if (ringtoneDeleted)
+        QVERIFY(QFile::remove(ringtone));
+    EventLoopWatch watch;
+
+    // It fires: the tray menu offers "关闭闹钟" from then on.
+    QTRY_VERIFY_WITH_TIMEOUT(window()->stopAlarmItem->isVisible(), 10'000);
+    QTRY_VERIFY(!warningsSoFar().isEmpty());
+    const QString warning = warningsSoFar().at(0);
+    QVERIFY2(warning.contains(ringtone) && warning.contains(warned), qPrintable(warning));
+    verifyKeepsWorking(watch);
+    if (QTest::currentTestFailed())
+        return;
+
+    // 关闭 still ends the alarm and returns the schedule to idle.
+    window()->按钮3->click();
+    QCOMPARE(window()->按钮1->text(), QStringLiteral("启动"));
+    QVERIFY(!window()->时钟2->isRunning());
+    QVERIFY(!window()->stopAlarmItem->isVisible());
+}
+
+// Runs the current case in a copy of this executable whose sound server address leads nowhere:
+// which sound server a process uses is settled when it first connects.
+void TestFaults::runWithoutSoundServer() {
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(
+        QStringLiteral("PULSE_SERVER"),
+        QStringLiteral("unix:%1").arg(m_files.filePath(QStringLiteral("no-server"))));
+    environment.insert(QString::fromLatin1(withoutServerVariable), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    const QString testCase = QString::fromLatin1(QTest::currentTestFunction()) + QLatin1Char(':') +
+                             QString::fromLatin1(QTest::currentDataTag());
+    child.start(QCoreApplication::applicationFilePath(), {testCase});
+    QVERIFY2(child.waitForFinished(90'000), "the case without a sound server did not end");
+    const QString output = QString::fromUtf8(child.readAll());
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+             qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("PASS   : TestFaults::") + testCase.section(':', 0, 0) +
+                             QLatin1Char('(') + QString::fromLatin1(QTest::currentDataTag()) +
+                             QLatin1Char(')')),
+             qPrintable(output));
+}
+
+QTEST_MAIN(TestFaults)
+#include "tst_faults.moc"
