@@ -2,6 +2,7 @@
 
 #include "app/instructions.h"
 #include "app/lifecycle.h"
+#include "app/tray_loss_guard.h"
 #include "app/tray_menu.h"
 #include "platform/dialogs.h"
 #include "schedule/action_modes.h"
@@ -21,6 +22,7 @@ Program::Program(const platform::Services &services)
     // Every handler is owned by the window and goes with it.
     m_lifecycle = new Lifecycle(*m_window, services);
     new TrayMenu(*m_window, services);
+    new TrayLossGuard(*m_window, services.tray);
     new Instructions(*m_window);
     new schedule::ClockDisplay(*m_window, services.clock);
     new schedule::ActionModes(*m_window);

@@ -32,6 +32,7 @@ private slots:
     void hideAfterAMinimiseByOtherMeans();
     void exitFromTheTrayAnsweredNoStaysInTheTray();
     void trayDoesNothingWhileABoxIsUp();
+    void windowComesBackWhenTheTrayGoesAway();
 
 private:
     QString offer() const {
@@ -153,6 +154,15 @@ void TestTrayMenu::trayDoesNothingWhileABoxIsUp() {
     QVERIFY(!window->isVisible());
     QCOMPARE(shown.size(), 0);
     QCOMPARE(offer(), QStringLiteral("offer-show"));
+}
+
+void TestTrayMenu::windowComesBackWhenTheTrayGoesAway() {
+    hideByButton();
+    QTest::qWait(1200);
+    QVERIFY(!window->isVisible()); // the tray is there: it stays in the tray
+    services->tray.available = false;
+    QTRY_VERIFY_WITH_TIMEOUT(window->isVisible(), 3000);
+    QVERIFY(window->isMinimized()); // on the taskbar, not stranded
 }
 
 QTEST_MAIN(TestTrayMenu)

@@ -7,8 +7,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
 
 # shellcheck disable=SC2034 # used by the scripts that source this file
 FAULTS_REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+# The multi-threaded variant of Debian's libfaketime, for any architecture (the program has threads).
 # shellcheck disable=SC2034
-FAULTS_LIBFAKETIME=/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1
+FAULTS_LIBFAKETIME=$(compgen -G '/usr/lib/*/faketime/libfaketimeMT.so.1' | head -n 1 || true)
 FAULTS_CLEANUPS=()
 
 # A command, with its arguments as they are now, to run at exit: newest first, after the program

@@ -11,7 +11,7 @@
 # machine could skip the set second altogether. The day in between is one jump of the offset.
 source "$(dirname "$0")/lib.sh"
 e2e_require_environment
-[[ -r $FAULTS_LIBFAKETIME ]] || e2e_fail "no $FAULTS_LIBFAKETIME (Debian package libfaketime)"
+[[ -r $FAULTS_LIBFAKETIME ]] || e2e_fail "no libfaketimeMT.so.1 (Debian package libfaketime)"
 
 timestamp_file=$E2E_ARTIFACTS/faketime.rc
 # Puts the program's clock at DATE-TIME now; sets OFFSET (seconds ahead of the real clock).

@@ -37,7 +37,8 @@ e2e_wait_until 20 faults_logind_called 'PowerOff True' ||
 # A tray host appears.
 trayer --edge bottom --align right --widthtype request --height 24 --SetDockType false \
     --SetPartialStrut false --transparent false </dev/null >"$own_display/trayer.log" 2>&1 &
-faults_at_exit faults_stop $!
+tray_host=$!
+faults_at_exit faults_stop $tray_host
 e2e_wait_until 15 e2e_tray_icon_docked || e2e_fail "the icon did not dock in the tray host that appeared"
 faults_still_armed
 hidden() { ! e2e_has_main_window; }
@@ -47,7 +48,14 @@ e2e_click_tray_icon 1
 e2e_wait_until 5 e2e_has_main_window || e2e_fail "a left click on the icon did not restore the window"
 faults_clock_ticks restored || e2e_fail "the clock stopped"
 
+# The tray host goes away while the window is in the tray: the window comes back.
+e2e_click_window 351 10 # "_"
+e2e_wait_until 5 hidden || e2e_fail "\"_\" did not hide the window to the tray again"
+faults_stop "$tray_host"
+e2e_wait_until 10 e2e_has_main_window || e2e_fail "the tray host went away and stranded the window"
+faults_still_armed
+
 kill -TERM "$E2E_PID"
 e2e_wait_exit 5 || e2e_fail "the program did not end on SIGTERM"
 [[ $E2E_STATUS == 0 ]] || e2e_fail "exit status $E2E_STATUS"
-echo "PASS: no tray host: the window stayed up and the shutdown fired; the late tray host took the icon"
+echo "PASS: no tray host: the window stayed up and the shutdown fired; the late tray host took the icon; its loss brought the window back"
