@@ -22,7 +22,7 @@ Program::Program(const platform::Services &services)
     // Every handler is owned by the window and goes with it.
     m_lifecycle = new Lifecycle(*m_window, services);
     new TrayMenu(*m_window, services);
-    new TrayLossGuard(*m_window, services.tray);
+    new TrayLossGuard(*m_window, services.tray, services.heartbeat);
     new Instructions(*m_window);
     new schedule::ClockDisplay(*m_window, services.clock);
     new schedule::ActionModes(*m_window);

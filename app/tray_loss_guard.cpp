@@ -1,5 +1,6 @@
 #include "app/tray_loss_guard.h"
 
+#include "platform/heartbeat.h"
 #include "platform/tray_icon.h"
 
 #include <QEvent>
@@ -7,34 +8,34 @@
 
 namespace app {
 
-TrayLossGuard::TrayLossGuard(QWidget &window, const platform::TrayIcon &tray)
+TrayLossGuard::TrayLossGuard(QWidget &window, const platform::TrayIcon &tray,
+                             platform::Heartbeat &heartbeat)
     : QObject(&window)
     , m_window(window)
-    , m_tray(tray) {
-    m_checks.setInterval(checkIntervalMs);
-    m_checks.setTimerType(Qt::VeryCoarseTimer);
-    connect(&m_checks, &QTimer::timeout, this, &TrayLossGuard::check);
+    , m_tray(tray)
+    , m_checks(heartbeat.createTimer(QStringLiteral("trayLossChecks"), this)) {
+    connect(m_checks, &platform::TimerControl::tick, this, &TrayLossGuard::check);
     window.installEventFilter(this);
 }
 
 bool TrayLossGuard::eventFilter(QObject *watched, QEvent *event) {
     if (watched == &m_window) {
         if (event->type() == QEvent::Hide)
-            m_checks.start();
+            m_checks->setInterval(checkIntervalMs);
         else if (event->type() == QEvent::Show)
-            m_checks.stop();
+            m_checks->setInterval(0);
     }
     return false;
 }
 
 void TrayLossGuard::check() {
     if (m_window.isVisible()) {
-        m_checks.stop();
+        m_checks->setInterval(0);
         return;
     }
     if (m_tray.isAvailable())
         return;
-    m_checks.stop();
+    m_checks->setInterval(0);
     m_window.setWindowState(m_window.windowState() | Qt::WindowMinimized);
     m_window.setVisible(true);
 }

@@ -18,7 +18,7 @@ constexpr std::int64_t beatNanos = std::int64_t(Heartbeat::beatMilliseconds) * 1
 constexpr std::int64_t lateMarginNanos = 100'000;
 // How far past the boundary a beat may land before the timer is set anew: the monotonic clock
 // that the timer runs on drifts slowly against the wall clock, and the wall clock may be set.
-constexpr std::int64_t realignAfterNanos = 400'000;
+constexpr std::int64_t realignAfterNanos = 250'000;
 
 std::int64_t wallClockNanos() {
     timespec now{};

@@ -158,10 +158,13 @@ void TestTrayMenu::trayDoesNothingWhileABoxIsUp() {
 
 void TestTrayMenu::windowComesBackWhenTheTrayGoesAway() {
     hideByButton();
-    QTest::qWait(1200);
+    services->heartbeat.beats(200);
     QVERIFY(!window->isVisible()); // the tray is there: it stays in the tray
     services->tray.available = false;
-    QTRY_VERIFY_WITH_TIMEOUT(window->isVisible(), 3000);
+    services->heartbeat.beats(99);
+    QVERIFY(!window->isVisible()); // checked once a second
+    services->heartbeat.beats(1);
+    QVERIFY(window->isVisible());
     QVERIFY(window->isMinimized()); // on the taskbar, not stranded
 }
 
