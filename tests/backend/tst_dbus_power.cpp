@@ -5,6 +5,7 @@
 #include "fake_clock.h"
 #include "platform/freedesktop/dbus_power.h"
 #include "test_environment.h"
+#include "warning_log.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -17,13 +18,6 @@ const QString logind = QStringLiteral("org.freedesktop.login1");
 const QString logindPath = QStringLiteral("/org/freedesktop/login1");
 const QString manager = QStringLiteral("org.freedesktop.login1.Manager");
 
-QStringList warnings;
-
-void recordWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message) {
-    if (type == QtWarningMsg && QByteArray(context.category) == "doduvar")
-        warnings.append(message);
-}
-
 } // namespace
 
 class TestDbusPower : public QObject {
@@ -32,12 +26,11 @@ class TestDbusPower : public QObject {
 private slots:
     void initTestCase();
     void init() {
-        warnings.clear();
         log = std::make_unique<MockLog>(qEnvironmentVariable("DODUVAR_TEST_LOGIND_LOG"));
-        previousHandler = qInstallMessageHandler(recordWarnings);
+        m_warnings = std::make_unique<WarningLog>();
     }
     void cleanup() {
-        qInstallMessageHandler(previousHandler);
+        m_warnings.reset();
         setLogindMethod(QStringLiteral("PowerOff"), QStringLiteral("b"), QString(), QString());
     }
 
@@ -59,7 +52,7 @@ private:
 
     FakeClock clock;
     std::unique_ptr<MockLog> log;
-    QtMessageHandler previousHandler = nullptr;
+    std::unique_ptr<WarningLog> m_warnings;
 };
 
 void TestDbusPower::initTestCase() {
@@ -88,7 +81,7 @@ void TestDbusPower::logindActions() {
     platform::DbusPower power(clock, QDBusConnection::systemBus(), QDBusConnection::sessionBus());
     power.request(code);
     QTRY_COMPARE(log->newCalls(), QStringList({call}));
-    QVERIFY(warnings.isEmpty());
+    QVERIFY(WarningLog::soFar().isEmpty());
 }
 
 void TestDbusPower::logOffThroughTheSessionManagerPresent_data() {
@@ -132,7 +125,7 @@ void TestDbusPower::logOffThroughTheSessionManagerPresent() {
     QTRY_VERIFY(sessionManager.calls().contains(call));
     QTest::qWait(100);
     QVERIFY(log->newCalls().isEmpty()); // logind is left alone
-    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    QVERIFY2(WarningLog::soFar().isEmpty(), qPrintable(WarningLog::soFar().join('\n')));
 }
 
 void TestDbusPower::logOffWithoutSessionManagerEndsTheOwnLogindSession() {
@@ -193,16 +186,17 @@ void TestDbusPower::failuresAreWarnedOnceAndSurvived() {
     platform::DbusPower power(clock, systemBus, sessionBus);
     for (int i = 0; i < 100; ++i)
         power.request(code);
-    QTRY_COMPARE(warnings.size(), 1);
-    QVERIFY2(warnings.at(0).contains(QStringLiteral("power action %1").arg(code)),
-             qPrintable(warnings.at(0)));
-    QVERIFY2(warnings.at(0).contains(warningPart), qPrintable(warnings.at(0)));
+    QTRY_COMPARE(WarningLog::soFar().size(), 1);
+    QVERIFY2(WarningLog::soFar().at(0).contains(QStringLiteral("power action %1").arg(code)),
+             qPrintable(WarningLog::soFar().at(0)));
+    QVERIFY2(WarningLog::soFar().at(0).contains(warningPart),
+             qPrintable(WarningLog::soFar().at(0)));
     QTest::qWait(100);
-    QCOMPARE(warnings.size(), 1);
+    QCOMPARE(WarningLog::soFar().size(), 1);
     // The next second may try again.
     clock.now = clock.now.addSecs(1);
     power.request(code);
-    QTRY_COMPARE(warnings.size(), 2);
+    QTRY_COMPARE(WarningLog::soFar().size(), 2);
 }
 
 QTEST_MAIN(TestDbusPower)

@@ -5,12 +5,14 @@
 #include "null_sink_recording.h"
 #include "platform/mpg123/mpg123_sound.h"
 
+#include "warning_log.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMutex>
 #include <QProcess>
 #include <QTemporaryDir>
+
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -25,25 +27,6 @@ namespace {
 // The test executable runs itself with this variable set to a file to play, as a stand-in for the
 // program with a sound server in trouble.
 const char *const childVariable = "DODUVAR_TEST_PLAY_AS_CHILD";
-
-QMutex warningsLock;
-QStringList warnings;
-QtMessageHandler previousHandler = nullptr;
-
-// The back-end warns from its own thread.
-void recordWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message) {
-    if (type == QtWarningMsg && QByteArray(context.category) == "doduvar") {
-        QMutexLocker locker(&warningsLock);
-        warnings.append(message);
-        return;
-    }
-    previousHandler(type, context, message);
-}
-
-QStringList warningsSoFar() {
-    QMutexLocker locker(&warningsLock);
-    return warnings;
-}
 
 // Calls `request` on every 10 ms tick for `ms`, as the program's callers do through a matching
 // second. Returns the longest time between two ticks.
@@ -110,6 +93,7 @@ private:
     QElapsedTimer m_clock;
     FakeClock m_wallClock;
     std::unique_ptr<platform::Mpg123Sound> m_sound;
+    std::unique_ptr<WarningLog> m_warnings;
 };
 
 void TestMpg123Sound::initTestCase() {
@@ -165,8 +149,7 @@ bool TestMpg123Sound::makeMp3(const QString &name, const QStringList &inputArgum
 }
 
 void TestMpg123Sound::init() {
-    warnings.clear();
-    previousHandler = qInstallMessageHandler(recordWarnings);
+    m_warnings = std::make_unique<WarningLog>();
     // Every test in a wall-clock second of its own.
     m_wallClock.now = m_wallClock.now.addSecs(10);
     m_sound = std::make_unique<platform::Mpg123Sound>(m_wallClock);
@@ -174,7 +157,7 @@ void TestMpg123Sound::init() {
 
 void TestMpg123Sound::cleanup() {
     m_sound.reset();
-    qInstallMessageHandler(previousHandler);
+    m_warnings.reset();
 }
 
 void TestMpg123Sound::playsTheFileCountTimesWithoutGaps_data() {
@@ -212,7 +195,7 @@ void TestMpg123Sound::playsTheFileCountTimesWithoutGaps() {
     QVERIFY2(recording.longestSilenceMs(*span) < 20, qPrintable(describe(span, requestMs)));
     // Generous: the target of 150 ms is measured above, not held to on a loaded machine.
     QVERIFY2(startedBy < 500, qPrintable(describe(span, requestMs)));
-    QVERIFY2(warningsSoFar().isEmpty(), qPrintable(warningsSoFar().join('\n')));
+    QVERIFY2(WarningLog::soFar().isEmpty(), qPrintable(WarningLog::soFar().join('\n')));
     // A finished sound leaves no stream at the sound server.
     QTRY_COMPARE(ourStreams(), QStringList());
 }
@@ -361,7 +344,7 @@ void TestMpg123Sound::stopSilencesAtOnce() {
     qInfo("silent %.0f to %.0f ms after stop()", span->endMs - stopMs, silentBy);
     QVERIFY2(span->startMs - requestMs < 500, qPrintable(describe(span, requestMs)));
     QVERIFY2(silentBy <= 100, qPrintable(describe(span, stopMs)));
-    QVERIFY(warningsSoFar().isEmpty());
+    QVERIFY(WarningLog::soFar().isEmpty());
 }
 
 void TestMpg123Sound::nothingStaysAwakeAfterASound() {
@@ -424,15 +407,15 @@ void TestMpg123Sound::badFilesWarnOnceAndMakeNoNoise() {
     recording.finish();
 
     QVERIFY2(longestGap < 200, qPrintable(QString::number(longestGap)));
-    QTRY_COMPARE(warningsSoFar().size(), 1);
-    QVERIFY2(warningsSoFar().at(0).contains(path) && warningsSoFar().at(0).contains(reason),
-             qPrintable(warningsSoFar().at(0)));
+    QTRY_COMPARE(WarningLog::soFar().size(), 1);
+    QVERIFY2(WarningLog::soFar().at(0).contains(path) && WarningLog::soFar().at(0).contains(reason),
+             qPrintable(WarningLog::soFar().at(0)));
     const auto span = recording.sounding(requestMs);
     QVERIFY2(bool(span) == sounds, qPrintable(describe(span, requestMs)));
     // Once a second, not once for good.
     m_wallClock.now = m_wallClock.now.addSecs(1);
     m_sound->play(100, path);
-    QTRY_COMPARE(warningsSoFar().size(), 2);
+    QTRY_COMPARE(WarningLog::soFar().size(), 2);
 }
 
 void TestMpg123Sound::soundServerTroubleIsWarnedOnce_data() {

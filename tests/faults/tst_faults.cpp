@@ -20,6 +20,7 @@
 #include "ui/main_window.h"
 #include "ui/spin_edit.h"
 
+#include "warning_log.h"
 #include <QAction>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -31,6 +32,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+
 #include <QTest>
 #include <QTimer>
 
@@ -45,24 +47,6 @@ const char *const withoutServerVariable = "DODUVAR_FAULTS_WITHOUT_SOUND_SERVER";
 const QString logindService = QStringLiteral("org.freedesktop.login1");
 const QString logindPath = QStringLiteral("/org/freedesktop/login1");
 const QString logindManager = QStringLiteral("org.freedesktop.login1.Manager");
-
-QMutex warningsLock;
-QStringList warnings;
-QtMessageHandler previousHandler = nullptr;
-
-// The back-ends warn on the "doduvar" category, the sound back-end from its own thread.
-void recordWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message) {
-    if (type == QtWarningMsg && QByteArray(context.category) == "doduvar") {
-        QMutexLocker locker(&warningsLock);
-        warnings.append(message);
-    }
-    previousHandler(type, context, message);
-}
-
-QStringList warningsSoFar() {
-    QMutexLocker locker(&warningsLock);
-    return warnings;
-}
 
 // The real power back-end, with a note of every request that reaches it: the trigger's firing
 // shows even where the back-end has nobody to deliver it to.
@@ -222,6 +206,7 @@ private:
     QTemporaryDir m_files;
     QString m_tone;
     std::unique_ptr<RealProgram> m_program;
+    std::unique_ptr<WarningLog> m_warnings;
 };
 
 void TestFaults::initTestCase() {
@@ -237,13 +222,12 @@ void TestFaults::initTestCase() {
 }
 
 void TestFaults::init() {
-    warnings.clear();
-    previousHandler = qInstallMessageHandler(recordWarnings);
+    m_warnings = std::make_unique<WarningLog>();
 }
 
 void TestFaults::cleanup() {
     m_program.reset();
-    qInstallMessageHandler(previousHandler);
+    m_warnings.reset();
 }
 
 void TestFaults::armIn(int seconds, QRadioButton *mode) {
@@ -333,11 +317,11 @@ void TestFaults::powerFaults() {
     if (fault == QLatin1String("hang")) {
         // The calls wait for logind, neither given up nor reported as failed.
         QTest::qWait(200);
-        QVERIFY2(warningsSoFar().isEmpty(), qPrintable(warningsSoFar().join('\n')));
+        QVERIFY2(WarningLog::soFar().isEmpty(), qPrintable(WarningLog::soFar().join('\n')));
     } else {
         QTRY_VERIFY_WITH_TIMEOUT(
-            warningsSoFar().filter(QStringLiteral("power action 1")).size() >= 2, 5000);
-        for (const QString &warning : warningsSoFar())
+            WarningLog::soFar().filter(QStringLiteral("power action 1")).size() >= 2, 5000);
+        for (const QString &warning : WarningLog::soFar())
             QVERIFY2(warning.contains(warned), qPrintable(warning));
     }
     if (fault == QLatin1String("error"))
@@ -392,8 +376,8 @@ void TestFaults::alarmSoundFaults() {
 
     // It fires: the tray menu offers "关闭闹钟" from then on.
     QTRY_VERIFY_WITH_TIMEOUT(window()->stopAlarmItem->isVisible(), 10'000);
-    QTRY_VERIFY(!warningsSoFar().isEmpty());
-    const QString warning = warningsSoFar().at(0);
+    QTRY_VERIFY(!WarningLog::soFar().isEmpty());
+    const QString warning = WarningLog::soFar().at(0);
     QVERIFY2(warning.contains(ringtone) && warning.contains(warned), qPrintable(warning));
     verifyKeepsWorking(watch);
     if (QTest::currentTestFailed())
