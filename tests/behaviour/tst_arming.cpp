@@ -123,9 +123,8 @@ void TestArming::confirmationComesBeforeTheTriggerStarts() {
 
     QCOMPARE(services->dialogs.shown.size(), 1);
     const ShownBox box = services->dialogs.shown.at(0);
-    QCOMPARE(box.text, QStringLiteral("您设定了在【22时30分00秒】进行【关机】操作！"));
-    QCOMPARE(box.flags, 0x40);
-    QCOMPARE(box.title, QStringLiteral("提示："));
+    QCOMPARE(box, (ShownBox{QStringLiteral("您设定了在【22时30分00秒】进行【关机】操作！"), 0x40,
+                            QStringLiteral("提示：")}));
     QCOMPARE(setTimeWhileUp, QStringLiteral("22时30分00秒"));
     QCOMPARE(triggerWhileUp, 0);
     QVERIFY(inputsFreeWhileUp);
@@ -143,9 +142,8 @@ void TestArming::alarmWithoutRingtoneIsRefused() {
 
     QCOMPARE(services->dialogs.shown.size(), 1);
     const ShownBox box = services->dialogs.shown.at(0);
-    QCOMPARE(box.text, QStringLiteral("您选择了闹钟模式，却没有载入铃声，无法使用闹钟功能！"));
-    QCOMPARE(box.flags, 0x40);
-    QCOMPARE(box.title, QStringLiteral("警告："));
+    QCOMPARE(box, (ShownBox{QStringLiteral("您选择了闹钟模式，却没有载入铃声，无法使用闹钟功能！"),
+                            0x40, QStringLiteral("警告：")}));
     QCOMPARE(fields(), QStringList({"07", "00", "05"}));
     for (QRadioButton *mode : window->actionModes())
         QVERIFY(!mode->isChecked());
@@ -179,10 +177,9 @@ void TestArming::cancelAnsweredNoKeepsTheSchedule() {
     window->按钮1->click();
     QCOMPARE(services->dialogs.shown.size(), 2);
     const ShownBox question = services->dialogs.shown.at(1);
-    QCOMPARE(question.text,
-             QStringLiteral("您将取消在【05时30分00秒】进行【关机") + cancelQuestionTail);
-    QCOMPARE(question.flags, 4);
-    QCOMPARE(question.title, QStringLiteral("提示："));
+    QCOMPARE(question,
+             (ShownBox{QStringLiteral("您将取消在【05时30分00秒】进行【关机") + cancelQuestionTail,
+                       4, QStringLiteral("提示：")}));
     QCOMPARE(window->按钮1->text(), QStringLiteral("取消"));
     QCOMPARE(window->编辑框7->text(), QStringLiteral("05时30分00秒"));
     QCOMPARE(window->时钟2->interval(), 10);
@@ -206,9 +203,9 @@ void TestArming::cancelAnsweredYesInAPowerMode() {
 
     QCOMPARE(services->dialogs.shown.size(), 3);
     const ShownBox cancelled = services->dialogs.shown.at(2);
-    QCOMPARE(cancelled.text, QStringLiteral("您已经取消了在【05时30分00秒】进行【重启】操作！"));
-    QCOMPARE(cancelled.flags, 0x40);
-    QCOMPARE(cancelled.title, QStringLiteral("提示："));
+    QCOMPARE(cancelled,
+             (ShownBox{QStringLiteral("您已经取消了在【05时30分00秒】进行【重启】操作！"), 0x40,
+                       QStringLiteral("提示：")}));
     QVERIFY(armedWhileCancelledMessageUp);
     QVERIFY(idle());
     QCOMPARE(changes.order, inputNames());

@@ -131,9 +131,8 @@ void TestLifecycle::exitAnsweredNoChangesNothing() {
         window->按钮5->click();
 
     QCOMPARE(services->dialogs.shown.size(), 1);
-    QCOMPARE(services->dialogs.shown.at(0).text, QStringLiteral("    是否真的要退出？"));
-    QCOMPARE(services->dialogs.shown.at(0).flags, 4);
-    QCOMPARE(services->dialogs.shown.at(0).title, QStringLiteral("提示："));
+    QCOMPARE(services->dialogs.shown.at(0),
+             (ShownBox{QStringLiteral("    是否真的要退出？"), 4, QStringLiteral("提示：")}));
     QVERIFY(!windowDestroyed());
     QVERIFY(snapshot() == before);
 }
@@ -162,9 +161,8 @@ void TestLifecycle::exitAnsweredYes() {
 
     QCOMPARE(services->dialogs.shown.size(), 2);
     const ShownBox farewell = services->dialogs.shown.at(1);
-    QCOMPARE(farewell.text, QStringLiteral("感谢使用本程序，欢迎下次继续使用！"));
-    QCOMPARE(farewell.flags, 0x40);
-    QCOMPARE(farewell.title, QStringLiteral("感谢："));
+    QCOMPARE(farewell, (ShownBox{QStringLiteral("感谢使用本程序，欢迎下次继续使用！"), 0x40,
+                                 QStringLiteral("感谢：")}));
     // The trigger cannot fire while the farewell box is up; the chime goes on to the end.
     QCOMPARE(duringFarewell.clock, 0);
     QCOMPARE(duringFarewell.trigger, 0);

@@ -3,6 +3,7 @@
 #include "call_log.h"
 #include "platform/dialogs.h"
 
+#include <QByteArray>
 #include <QList>
 #include <functional>
 
@@ -10,7 +11,19 @@ struct ShownBox {
     QString text;
     int flags;
     QString title;
+
+    bool operator==(const ShownBox &other) const {
+        return text == other.text && flags == other.flags && title == other.title;
+    }
 };
+
+// How QCOMPARE prints a box.
+inline char *toString(const ShownBox &box) {
+    return qstrdup(QStringLiteral("{\"%1\", %2, \"%3\"}")
+                       .arg(box.text, QString::number(box.flags, 16), box.title)
+                       .toUtf8()
+                       .constData());
+}
 
 // Message boxes answered from a script. `whileOpen` runs while a box is up, as the event loop would
 // run the timers and the other handlers then.
