@@ -59,9 +59,7 @@ void Lifecycle::exitSequence() {
         QStringLiteral("    是否真的要退出？"), platform::YesNoQuestion, QStringLiteral("提示："));
     if (answer != MessageBoxAnswer::Yes)
         return;
-    m_window.时钟1->setInterval(0);
-    m_window.时钟2->setInterval(0);
-    m_services.tray.remove();
+    stopTimersAndRemoveTrayIcon();
     destroyWindow();
 }
 

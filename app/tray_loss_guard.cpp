@@ -1,5 +1,6 @@
 #include "app/tray_loss_guard.h"
 
+#include "app/window_states.h"
 #include "platform/heartbeat.h"
 #include "platform/tray_icon.h"
 
@@ -36,7 +37,7 @@ void TrayLossGuard::check() {
     if (m_tray.isAvailable())
         return;
     m_checks->setInterval(0);
-    m_window.setWindowState(m_window.windowState() | Qt::WindowMinimized);
+    minimise(m_window);
     m_window.setVisible(true);
 }
 

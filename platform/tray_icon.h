@@ -29,7 +29,6 @@ public:
     virtual void install(const QIcon &image, const QString &tooltip, QMenu *menu) = 0;
     // Removes the icon; no effect when it is not installed.
     virtual void remove() = 0;
-    virtual bool isInstalled() const = 0;
 
 signals:
     void activated(int code);

@@ -17,6 +17,13 @@ namespace {
 
 const QString title = QStringLiteral("提示：");
 
+// A field's text with a leading "0" when it is exactly one digit; any other text as it is.
+QString padded(const QString &field) {
+    if (field.size() == 1 && field.at(0) >= QLatin1Char('0') && field.at(0) <= QLatin1Char('9'))
+        return QLatin1Char('0') + field;
+    return field;
+}
+
 void uncheck(QRadioButton *mode) {
     // A radio group never unchecks its checked button by itself.
     mode->setAutoExclusive(false);
@@ -40,12 +47,6 @@ void Arming::clicked() {
         arm();
     else if (state == QStringLiteral("取消"))
         cancel();
-}
-
-QString Arming::padded(const QString &field) {
-    if (field.size() == 1 && field.at(0) >= QLatin1Char('0') && field.at(0) <= QLatin1Char('9'))
-        return QLatin1Char('0') + field;
-    return field;
 }
 
 void Arming::arm() {

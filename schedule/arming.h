@@ -24,9 +24,6 @@ public:
     void arm();
     void cancel();
 
-    // A field's text with a leading "0" when it is exactly one digit; any other text as it is.
-    static QString padded(const QString &field);
-
 private:
     QString setTimeAndMode(const QString &before, const QString &between,
                            const QString &after) const;

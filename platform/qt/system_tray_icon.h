@@ -16,7 +16,6 @@ public:
     bool isAvailable() const override;
     void install(const QIcon &image, const QString &tooltip, QMenu *menu) override;
     void remove() override;
-    bool isInstalled() const override { return m_icon.isVisible(); }
 
 private:
     QSystemTrayIcon m_icon;

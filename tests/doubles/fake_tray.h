@@ -23,7 +23,6 @@ public:
         m_log.append(QStringLiteral("tray remove"));
         installed = false;
     }
-    bool isInstalled() const override { return installed; }
 
     // A mouse action on the icon.
     void click(int code) { emit activated(code); }
