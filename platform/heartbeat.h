@@ -14,6 +14,7 @@ class TimerControl final : public QObject {
 
 public:
     ~TimerControl() override;
+    Q_DISABLE_COPY_MOVE(TimerControl)
 
     int interval() const { return m_interval; }
     // 0 stops the timer; a positive interval starts it, or restarts it when it already runs.
@@ -44,6 +45,7 @@ public:
     explicit Heartbeat(QObject *parent = nullptr)
         : QObject(parent) {}
     ~Heartbeat() override;
+    Q_DISABLE_COPY_MOVE(Heartbeat)
 
     // The new timer is owned by `parent` and ticks after every timer created before it.
     TimerControl *createTimer(const QString &name, QObject *parent);

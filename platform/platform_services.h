@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/backend.h"
 #include "platform/services.h"
 
 #include <QTranslator>
@@ -7,19 +8,16 @@
 
 namespace platform {
 
-class TerminationWatcher;
-
-// Call first thing in main(), before the application object and before any thread starts.
-void prepareProcess();
-
-// The real back-ends of this platform, chosen in one place. Create after the application object.
+// The real services: Qt's for what every system shares, the back-end's for the rest (see
+// backend.h). Create after the application object.
 class PlatformServices {
 public:
     PlatformServices();
     ~PlatformServices();
+    Q_DISABLE_COPY_MOVE(PlatformServices)
 
     Services services();
-    TerminationWatcher &terminationWatcher() { return *m_termination; }
+    TerminationWatcher &terminationWatcher() { return *m_backEnd.termination; }
 
 private:
     QTranslator m_qtTranslations;
@@ -27,10 +25,7 @@ private:
     std::unique_ptr<Dialogs> m_dialogs;
     std::unique_ptr<TrayIcon> m_tray;
     std::unique_ptr<Look> m_look;
-    std::unique_ptr<Heartbeat> m_heartbeat;
-    std::unique_ptr<Power> m_power;
-    std::unique_ptr<Sound> m_sound;
-    std::unique_ptr<TerminationWatcher> m_termination;
+    BackEnd m_backEnd;
 };
 
 } // namespace platform

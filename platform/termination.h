@@ -12,6 +12,7 @@ class TerminationWatcher : public QObject {
 
 public:
     explicit TerminationWatcher(QObject *parent = nullptr);
+    Q_DISABLE_COPY_MOVE(TerminationWatcher)
 
 signals:
     void terminationRequested();

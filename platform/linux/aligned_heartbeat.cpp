@@ -1,9 +1,11 @@
 #include "platform/linux/aligned_heartbeat.h"
 
-#include <QSocketNotifier>
+#include "platform/log.h"
+#include "platform/qt/qtimer_heartbeat.h"
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <sys/timerfd.h>
 #include <unistd.h>
@@ -28,21 +30,21 @@ std::int64_t wallClockNanos() {
 
 } // namespace
 
-AlignedHeartbeat::AlignedHeartbeat(QObject *parent)
-    : Heartbeat(parent) {
-    m_fd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
-    if (m_fd < 0)
-        qFatal("timerfd_create failed: %s", strerror(errno));
-    m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
-    m_notifier->setEnabled(false);
-    connect(m_notifier, &QSocketNotifier::activated, this, &AlignedHeartbeat::onWake);
+std::unique_ptr<AlignedHeartbeat> AlignedHeartbeat::create() {
+    const int fd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    return std::unique_ptr<AlignedHeartbeat>(new AlignedHeartbeat(fd));
 }
 
-AlignedHeartbeat::~AlignedHeartbeat() {
-    delete m_notifier;
-    if (m_fd >= 0)
-        close(m_fd);
+AlignedHeartbeat::AlignedHeartbeat(int timerFd)
+    : m_fd(timerFd)
+    , m_notifier(std::make_unique<QSocketNotifier>(m_fd.get(), QSocketNotifier::Read)) {
+    m_notifier->setEnabled(false);
+    connect(m_notifier.get(), &QSocketNotifier::activated, this, &AlignedHeartbeat::onWake);
 }
+
+AlignedHeartbeat::~AlignedHeartbeat() = default;
 
 void AlignedHeartbeat::startBeating() {
     m_notifier->setEnabled(true);
@@ -51,13 +53,13 @@ void AlignedHeartbeat::startBeating() {
 
 void AlignedHeartbeat::stopBeating() {
     const itimerspec disarm{};
-    timerfd_settime(m_fd, 0, &disarm, nullptr);
+    timerfd_settime(m_fd.get(), 0, &disarm, nullptr);
     m_notifier->setEnabled(false);
 }
 
 void AlignedHeartbeat::onWake() {
     std::uint64_t expirations = 0;
-    if (read(m_fd, &expirations, sizeof expirations) != sizeof expirations)
+    if (read(m_fd.get(), &expirations, sizeof expirations) != sizeof expirations)
         return; // spurious wake-up: the timer is still armed
     // Beats missed while the process was held up are not made up for: one beat stands for them.
     beat();
@@ -77,7 +79,15 @@ void AlignedHeartbeat::armNextBeat() {
     next.it_value.tv_sec = time_t(delay / nanosPerSecond);
     next.it_value.tv_nsec = long(delay % nanosPerSecond);
     next.it_interval.tv_nsec = long(beatNanos);
-    timerfd_settime(m_fd, 0, &next, nullptr);
+    timerfd_settime(m_fd.get(), 0, &next, nullptr);
+}
+
+std::unique_ptr<Heartbeat> createAlignedHeartbeat() {
+    if (auto aligned = AlignedHeartbeat::create())
+        return aligned;
+    qCWarning(lcDoduvar, "timerfd_create failed (%s): the timers run on Qt's timers instead",
+              strerror(errno));
+    return std::make_unique<QTimerHeartbeat>();
 }
 
 } // namespace platform

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/heartbeat.h"
+#include "platform/linux/unique_fd.h"
 
-class QSocketNotifier;
+#include <QSocketNotifier>
+#include <memory>
 
 namespace platform {
 
@@ -14,19 +16,26 @@ class AlignedHeartbeat final : public Heartbeat {
     Q_OBJECT
 
 public:
-    explicit AlignedHeartbeat(QObject *parent = nullptr);
+    // Null when the system gives no timer descriptor (none left, or a kernel without timerfd).
+    static std::unique_ptr<AlignedHeartbeat> create();
     ~AlignedHeartbeat() override;
+    Q_DISABLE_COPY_MOVE(AlignedHeartbeat)
 
 protected:
     void startBeating() override;
     void stopBeating() override;
 
 private:
+    explicit AlignedHeartbeat(int timerFd);
     void onWake();
     void armNextBeat();
 
-    int m_fd = -1;
-    QSocketNotifier *m_notifier = nullptr;
+    UniqueFd m_fd;
+    // Declared after the descriptor, so it goes before the descriptor is closed.
+    std::unique_ptr<QSocketNotifier> m_notifier;
 };
+
+// The aligned heartbeat where the system has one to give, else the portable QTimerHeartbeat.
+std::unique_ptr<Heartbeat> createAlignedHeartbeat();
 
 } // namespace platform

@@ -1,7 +1,5 @@
 #include "platform/linux/signal_termination_watcher.h"
 
-#include <QSocketNotifier>
-
 #include <csignal>
 #include <sys/signalfd.h>
 #include <unistd.h>
@@ -27,26 +25,24 @@ void SignalTerminationWatcher::blockTerminationSignals() {
 }
 
 SignalTerminationWatcher::SignalTerminationWatcher(QObject *parent)
-    : TerminationWatcher(parent) {
-    const sigset_t set = terminationSignals();
-    m_fd = signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
-    if (m_fd < 0) {
+    : TerminationWatcher(parent)
+    , m_fd([] {
+        const sigset_t set = terminationSignals();
+        return signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
+    }()) {
+    if (!m_fd.isValid()) {
         qWarning("signalfd failed: termination signals end the program without clean-up");
         return;
     }
-    m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, [this] {
+    m_notifier = std::make_unique<QSocketNotifier>(m_fd.get(), QSocketNotifier::Read);
+    connect(m_notifier.get(), &QSocketNotifier::activated, this, [this] {
         signalfd_siginfo info{};
-        while (read(m_fd, &info, sizeof info) == sizeof info) {
+        while (read(m_fd.get(), &info, sizeof info) == sizeof info) {
         }
         emit terminationRequested();
     });
 }
 
-SignalTerminationWatcher::~SignalTerminationWatcher() {
-    delete m_notifier;
-    if (m_fd >= 0)
-        close(m_fd);
-}
+SignalTerminationWatcher::~SignalTerminationWatcher() = default;
 
 } // namespace platform

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/linux/unique_fd.h"
 #include "platform/termination.h"
 
-class QSocketNotifier;
+#include <QSocketNotifier>
+#include <memory>
 
 namespace platform {
 
@@ -17,10 +19,12 @@ public:
 
     explicit SignalTerminationWatcher(QObject *parent = nullptr);
     ~SignalTerminationWatcher() override;
+    Q_DISABLE_COPY_MOVE(SignalTerminationWatcher)
 
 private:
-    int m_fd = -1;
-    QSocketNotifier *m_notifier = nullptr;
+    UniqueFd m_fd;
+    // Declared after the descriptor, so it goes before the descriptor is closed.
+    std::unique_ptr<QSocketNotifier> m_notifier;
 };
 
 } // namespace platform

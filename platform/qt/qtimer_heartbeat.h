@@ -13,6 +13,7 @@ class QTimerHeartbeat final : public Heartbeat {
 
 public:
     explicit QTimerHeartbeat(QObject *parent = nullptr);
+    Q_DISABLE_COPY_MOVE(QTimerHeartbeat)
 
 protected:
     void startBeating() override;

@@ -2,9 +2,41 @@
 
 #include "manual_heartbeat.h"
 #include "platform/linux/aligned_heartbeat.h"
+#include "platform/qt/qtimer_heartbeat.h"
 
 #include <QSignalSpy>
 #include <QTest>
+
+#include <fcntl.h>
+#include <functional>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using MakeHeartbeat = std::function<std::unique_ptr<platform::Heartbeat>()>;
+
+// Runs `make` with every file descriptor of the process taken, so nothing new can be opened.
+std::unique_ptr<platform::Heartbeat> withoutDescriptors(const MakeHeartbeat &make) {
+    rlimit saved{};
+    getrlimit(RLIMIT_NOFILE, &saved);
+    rlimit tight = saved;
+    tight.rlim_cur = 256;
+    setrlimit(RLIMIT_NOFILE, &tight);
+    std::vector<int> taken{open("/dev/null", O_RDONLY)};
+    for (int fd = dup(taken.front()); fd >= 0; fd = dup(taken.front()))
+        taken.push_back(fd);
+    auto heartbeat = make();
+    for (int fd : taken)
+        close(fd);
+    setrlimit(RLIMIT_NOFILE, &saved);
+    return heartbeat;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(MakeHeartbeat)
 
 class TestHeartbeat : public QObject {
     Q_OBJECT
@@ -15,6 +47,7 @@ private slots:
     void intervalsAreCountedInBeats();
     void beatsOnlyWhileATimerRuns();
     void aTickMayStopOrRemoveOtherTimers();
+    void realHeartbeatBeatsUntilStopped_data();
     void realHeartbeatBeatsUntilStopped();
 };
 
@@ -99,11 +132,27 @@ void TestHeartbeat::aTickMayStopOrRemoveOtherTimers() {
     QVERIFY(thirdTicks.size() >= 1);
 }
 
+void TestHeartbeat::realHeartbeatBeatsUntilStopped_data() {
+    QTest::addColumn<MakeHeartbeat>("make");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("timerfd") << MakeHeartbeat(platform::createAlignedHeartbeat)
+                             << QStringLiteral("platform::AlignedHeartbeat");
+    QTest::newRow("QTimer") << MakeHeartbeat([] {
+        return std::make_unique<platform::QTimerHeartbeat>();
+    }) << QStringLiteral("platform::QTimerHeartbeat");
+    QTest::newRow("no timerfd to be had: QTimer")
+        << MakeHeartbeat([] { return withoutDescriptors(platform::createAlignedHeartbeat); })
+        << QStringLiteral("platform::QTimerHeartbeat");
+}
+
 void TestHeartbeat::realHeartbeatBeatsUntilStopped() {
     // How closely the beats follow the second is measured by bench/firing, not asserted here.
-    platform::AlignedHeartbeat heartbeat;
+    QFETCH(MakeHeartbeat, make);
+    QFETCH(QString, kind);
+    const std::unique_ptr<platform::Heartbeat> heartbeat = make();
+    QCOMPARE(QString::fromLatin1(heartbeat->metaObject()->className()), kind);
     QObject owner;
-    auto *timer = heartbeat.createTimer(QStringLiteral("t"), &owner);
+    auto *timer = heartbeat->createTimer(QStringLiteral("t"), &owner);
     QSignalSpy ticks(timer, &platform::TimerControl::tick);
     timer->setInterval(10);
     QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= 20, 5000);

@@ -161,7 +161,7 @@ private:
 struct RealProgram {
     RealProgram(const QDBusConnection &systemBus, const QDBusConnection &sessionBus)
         : dbusPower(clock, systemBus, sessionBus)
-        , program(platform::Services{clock, dialogs, tray, look, heartbeat, power, sound}) {
+        , program(platform::Services{clock, dialogs, tray, look, *heartbeat, power, sound}) {
         program.start();
     }
 
@@ -170,7 +170,7 @@ struct RealProgram {
     ScriptedDialogs dialogs{log};
     FakeTray tray{log};
     RecordingLook look{log};
-    platform::AlignedHeartbeat heartbeat;
+    std::unique_ptr<platform::Heartbeat> heartbeat = platform::createAlignedHeartbeat();
     platform::DbusPower dbusPower;
     NotedPower power{dbusPower};
     platform::Mpg123Sound sound{clock};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+
+namespace platform {
+
+class Clock;
+class Heartbeat;
+class Power;
+class Sound;
+class TerminationWatcher;
+
+// The services whose implementation depends on the system. Each back-end folder
+// (platform/linux/, platform/portable/) defines prepareProcess() and createBackEnd(); the build
+// links exactly one of them.
+struct BackEnd {
+    std::unique_ptr<Heartbeat> heartbeat;
+    std::unique_ptr<Power> power;
+    std::unique_ptr<Sound> sound;
+    std::unique_ptr<TerminationWatcher> termination;
+};
+
+// Call first thing in main(), before the application object and before any thread starts.
+void prepareProcess();
+
+// Create after the application object. `clock` outlives the back-end.
+BackEnd createBackEnd(Clock &clock);
+
+} // namespace platform

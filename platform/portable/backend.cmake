@@ -1,0 +1,6 @@
+# The back-end for systems without one of their own: Qt's timers, no sound, power over the
+# freedesktop D-Bus services where the system has them.
+target_sources(doduvar_platform PRIVATE
+    portable/portable_backend.cpp
+    unavailable_sound.cpp unavailable_sound.h
+)
