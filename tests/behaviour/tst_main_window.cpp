@@ -85,7 +85,7 @@ void TestMainWindow::controls_data() {
     QTest::addColumn<int>("boldPixels"); // 0: the default control font
     QTest::addColumn<QColor>("colour");
 
-    const QString window = QStringLiteral("主窗口");
+    const QString top = QStringLiteral("主窗口");
     const int tabHand = TabStop | HandPointer;
     auto row = [](const char *name, const char *kind, const QString &parent, QRect rect,
                   const char *caption, int flags, int bold, QColor colour) {
@@ -93,12 +93,12 @@ void TestMainWindow::controls_data() {
                             << QString::fromUtf8(caption) << flags << bold << colour;
     };
     // clang-format off
-    row("图片框1", "ui::PictureBox", window, {0, 0, 20, 20}, "", HandPointer, 0, none);
-    row("标签9", "QLabel", window, {24, 0, 316, 20}, "Doduvar", 0, 16, blue);
-    row("按钮6", "QPushButton", window, {341, 0, 20, 20}, "_", tabHand, 0, none);
-    row("按钮4", "QPushButton", window, {361, 0, 20, 20}, "口", Disabled | TabStop, 0, none);
-    row("按钮5", "QPushButton", window, {381, 0, 20, 20}, "X", tabHand, 0, none);
-    row("分组框1", "ui::CaptionGroupBox", window, {4, 21, 392, 56}, "设定：", HandPointer, 0, red);
+    row("图片框1", "ui::PictureBox", top, {0, 0, 20, 20}, "", HandPointer, 0, none);
+    row("标签9", "QLabel", top, {24, 0, 316, 20}, "Doduvar", 0, 16, blue);
+    row("按钮6", "QPushButton", top, {341, 0, 20, 20}, "_", tabHand, 0, none);
+    row("按钮4", "QPushButton", top, {361, 0, 20, 20}, "口", Disabled | TabStop, 0, none);
+    row("按钮5", "QPushButton", top, {381, 0, 20, 20}, "X", tabHand, 0, none);
+    row("分组框1", "ui::CaptionGroupBox", top, {4, 21, 392, 56}, "设定：", HandPointer, 0, red);
     row("编辑框4", "ui::SpinEdit", "分组框1", {8, 16, 48, 32}, "00", TabStop, 24, none);
     row("标签1", "QLabel", "分组框1", {78, 16, 16, 32}, "时", Disabled, 19, red);
     row("编辑框5", "ui::SpinEdit", "分组框1", {96, 16, 48, 32}, "00", TabStop, 24, none);
@@ -107,12 +107,12 @@ void TestMainWindow::controls_data() {
     row("标签3", "QLabel", "分组框1", {253, 16, 16, 32}, "秒", 0, 19, red);
     row("按钮1", "QPushButton", "分组框1", {275, 16, 52, 32}, "启动", tabHand, 0, none);
     row("按钮7", "QPushButton", "分组框1", {333, 16, 52, 32}, "说明", tabHand, 0, none);
-    row("分组框2", "ui::CaptionGroupBox", window, {4, 77, 236, 72}, "时间：", Disabled, 0, red);
+    row("分组框2", "ui::CaptionGroupBox", top, {4, 77, 236, 72}, "时间：", Disabled, 0, red);
     row("标签5", "QLabel", "分组框2", {5, 15, 56, 24}, "设定时间：", 0, 0, red);
     row("编辑框7", "QLineEdit", "分组框2", {65, 12, 163, 24}, "", Disabled | TabStop, 19, none);
     row("标签6", "QLabel", "分组框2", {5, 44, 56, 24}, "现在时间：", 0, 0, red);
     row("编辑框3", "QLineEdit", "分组框2", {65, 41, 163, 24}, "", Disabled | TabStop, 19, none);
-    row("分组框3", "ui::CaptionGroupBox", window, {244, 77, 152, 72}, "选项：", 0, 0, red);
+    row("分组框3", "ui::CaptionGroupBox", top, {244, 77, 152, 72}, "选项：", 0, 0, red);
     row("单选框1", "QRadioButton", "分组框3", {4, 13, 48, 16}, "关机", tabHand | Checked, 0, none);
     row("单选框2", "QRadioButton", "分组框3", {51, 13, 56, 16}, "重启", tabHand, 0, none);
     row("单选框3", "QRadioButton", "分组框3", {100, 13, 48, 16}, "注销", tabHand, 0, none);
@@ -121,21 +121,21 @@ void TestMainWindow::controls_data() {
     row("单选框6", "QRadioButton", "分组框3", {100, 31, 48, 16}, "闹钟", tabHand, 0, none);
     row("选择框1", "QCheckBox", "分组框3", {6, 51, 80, 16}, "整点报时", tabHand, 0, none);
     row("选择框2", "QCheckBox", "分组框3", {79, 50, 72, 16}, "半点报时", tabHand, 0, none);
-    row("分组框4", "ui::CaptionGroupBox", window, {4, 152, 236, 55}, "铃声：", 0, 0, red);
+    row("分组框4", "ui::CaptionGroupBox", top, {4, 152, 236, 55}, "铃声：", 0, 0, red);
     row("编辑框1", "QLineEdit", "分组框4", {8, 12, 220, 16}, "", Disabled | TabStop, 0, none);
     row("标签10", "QLabel", "分组框4", {12, 32, 104, 16}, "MP3格式音频文件", 0, 12, red);
     row("按钮2", "QPushButton", "分组框4", {124, 33, 44, 23}, "载入", tabHand, 0, none);
     row("按钮3", "QPushButton", "分组框4", {184, 33, 44, 23}, "关闭", tabHand, 0, none);
-    row("分组框7", "ui::CaptionGroupBox", window, {244, 152, 152, 55}, "操作：", 0, 0, red);
+    row("分组框7", "ui::CaptionGroupBox", top, {244, 152, 152, 55}, "操作：", 0, 0, red);
     row("按钮8", "QPushButton", "分组框7", {32, 8, 56, 22}, "关机", TabStop, 0, none);
     row("按钮9", "QPushButton", "分组框7", {94, 8, 56, 22}, "重启", TabStop, 0, none);
     row("按钮10", "QPushButton", "分组框7", {32, 32, 56, 24}, "注销", TabStop, 0, none);
     row("按钮11", "QPushButton", "分组框7", {94, 32, 56, 24}, "休眠", TabStop, 0, none);
-    row("分组框5", "ui::CaptionGroupBox", window, {4, 209, 236, 40}, "系统：", Disabled, 0, red);
+    row("分组框5", "ui::CaptionGroupBox", top, {4, 209, 236, 40}, "系统：", Disabled, 0, red);
     row("标签7", "QLabel", "分组框5", {10, 16, 212, 16}, "标签", Disabled, 0, green);
-    row("分组框6", "ui::CaptionGroupBox", window, {244, 209, 152, 40}, "作者：", Disabled, 0, red);
+    row("分组框6", "ui::CaptionGroupBox", top, {244, 209, 152, 40}, "作者：", Disabled, 0, red);
     row("标签8", "QLabel", "分组框6", {24, 12, 104, 24}, "作者：Dozaze", Disabled, 0, green);
-    row("标签4", "QLabel", window, {368, 304, 24, 16}, "关机", 0, 0, black);
+    row("标签4", "QLabel", top, {368, 304, 24, 16}, "关机", 0, 0, black);
     // clang-format on
 }
 
