@@ -1,5 +1,10 @@
 #include "platform/heartbeat.h"
 
+#include "platform/application.h"
+
+#include <QElapsedTimer>
+#include <QMetaObject>
+
 #include <algorithm>
 
 namespace platform {
@@ -17,11 +22,19 @@ TimerControl::~TimerControl() {
 
 void TimerControl::setInterval(int milliseconds) {
     m_interval = std::max(0, milliseconds);
-    const int half = Heartbeat::beatMilliseconds / 2;
-    m_beatsPerTick = std::max(1, (m_interval + half) / Heartbeat::beatMilliseconds);
-    m_beatsToNextTick = m_beatsPerTick;
+    const int half = Heartbeat::periodMilliseconds / 2;
+    m_periodsPerTick = std::max(1, (m_interval + half) / Heartbeat::periodMilliseconds);
+    m_beatsSinceTick = 0;
     if (m_heartbeat)
-        m_heartbeat->timerChanged();
+        m_heartbeat->timerChanged(*this);
+}
+
+Heartbeat::Heartbeat(QObject *parent)
+    : QObject(parent) {
+    // After the handler of a click, a key or the wheel has returned: whatever it changed (a
+    // ringtone loaded, a box ticked) is seen by the timers at once, not at the next second.
+    if (auto *application = qobject_cast<Application *>(QCoreApplication::instance()))
+        connect(application, &Application::userInputHandled, this, &Heartbeat::requestBeat);
 }
 
 Heartbeat::~Heartbeat() {
@@ -35,32 +48,71 @@ TimerControl *Heartbeat::createTimer(const QString &name, QObject *parent) {
     return timer;
 }
 
+void Heartbeat::requestBeat() {
+    if (!m_beating || m_beatRequested)
+        return;
+    m_beatRequested = true;
+    scheduleRequestedBeat();
+}
+
+void Heartbeat::scheduleRequestedBeat() {
+    QMetaObject::invokeMethod(this, &Heartbeat::beatIfRequested, Qt::QueuedConnection);
+}
+
+void Heartbeat::beatIfRequested() {
+    if (m_beatRequested)
+        beat();
+}
+
+std::int64_t Heartbeat::steadyMilliseconds() const {
+    QElapsedTimer now;
+    now.start();
+    return now.msecsSinceReference();
+}
+
 void Heartbeat::beat() {
+    m_beatRequested = false;
+    const std::int64_t now = steadyMilliseconds();
+    const int half = periodMilliseconds / 2;
     // A tick may start, stop or even remove timers: walk the list by index as it stands.
     for (qsizetype i = 0; i < m_timers.size(); ++i) {
         TimerControl *timer = m_timers.at(i);
-        if (!timer->isRunning() || --timer->m_beatsToNextTick > 0)
+        if (!timer->isRunning())
             continue;
-        timer->m_beatsToNextTick = timer->m_beatsPerTick;
+        ++timer->m_beatsSinceTick;
+        const std::int64_t periods = (now - timer->m_lastTickMs + half) / periodMilliseconds;
+        if (std::max<std::int64_t>(periods, timer->m_beatsSinceTick) < timer->m_periodsPerTick)
+            continue;
+        timer->m_beatsSinceTick = 0;
+        timer->m_lastTickMs = now;
         emit timer->tick();
     }
 }
 
-void Heartbeat::timerChanged() {
+void Heartbeat::timerChanged(TimerControl &timer) {
+    timer.m_lastTickMs = steadyMilliseconds();
+    updateBeating();
+    if (timer.isRunning())
+        requestBeat();
+}
+
+void Heartbeat::forget(TimerControl *timer) {
+    m_timers.removeOne(timer);
+    updateBeating();
+}
+
+void Heartbeat::updateBeating() {
     const bool anyRunning = std::any_of(m_timers.cbegin(), m_timers.cend(),
                                         [](const TimerControl *t) { return t->isRunning(); });
     if (anyRunning == m_beating)
         return;
     m_beating = anyRunning;
-    if (m_beating)
+    if (m_beating) {
         startBeating();
-    else
+    } else {
+        m_beatRequested = false;
         stopBeating();
-}
-
-void Heartbeat::forget(TimerControl *timer) {
-    m_timers.removeOne(timer);
-    timerChanged();
+    }
 }
 
 } // namespace platform

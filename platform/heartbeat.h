@@ -3,6 +3,8 @@
 #include <QList>
 #include <QObject>
 
+#include <cstdint>
+
 namespace platform {
 
 class Heartbeat;
@@ -30,20 +32,28 @@ private:
 
     Heartbeat *m_heartbeat;
     int m_interval = 0;
-    int m_beatsPerTick = 1;
-    int m_beatsToNextTick = 0;
+    // The interval in periods of Heartbeat::periodMilliseconds, at least one.
+    int m_periodsPerTick = 1;
+    int m_beatsSinceTick = 0;
+    std::int64_t m_lastTickMs = 0;
 };
 
-// One beat every 10 ms, aligned to the wall-clock second, ticks the running timer controls in the
-// order in which they were created. Back-ends provide the beat source.
+// Ticks the running timer controls, in the order in which they were created, on every beat. Every
+// input of the timers' handlers changes only at a wall-clock second or through an event, so the
+// heartbeat beats only then: just after each whole second of the wall clock (the back-end's
+// beat source), once at the next turn of the event loop after a timer is started or restarted,
+// and once after each handled user input event. Requests that come together make one beat.
+//
+// A timer's interval is counted in the periods of `periodMilliseconds` that have passed since its
+// last tick, and every beat counts as at least one: a 10 ms timer ticks on every beat, a 1000 ms
+// timer once a second.
 class Heartbeat : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int beatMilliseconds = 10;
+    static constexpr int periodMilliseconds = 10;
 
-    explicit Heartbeat(QObject *parent = nullptr)
-        : QObject(parent) {}
+    explicit Heartbeat(QObject *parent = nullptr);
     ~Heartbeat() override;
     Q_DISABLE_COPY_MOVE(Heartbeat)
 
@@ -51,9 +61,20 @@ public:
     TimerControl *createTimer(const QString &name, QObject *parent);
     bool isBeating() const { return m_beating; }
 
+    // Asks for one beat at the next turn of the event loop (while any timer runs).
+    void requestBeat();
+
 protected:
-    // Called by the back-end on every beat.
+    // One beat now; it also serves a requested beat that has not come yet.
     void beat();
+    bool isBeatRequested() const { return m_beatRequested; }
+    // Makes the requested beat: beatIfRequested() at the next turn of the event loop. The
+    // default posts it to the loop.
+    virtual void scheduleRequestedBeat();
+    void beatIfRequested();
+    // Milliseconds on a clock that only goes forward, for counting intervals.
+    virtual std::int64_t steadyMilliseconds() const;
+
     // The back-end starts and stops its beat source; the heartbeat calls these only when the
     // first timer starts or the last one stops.
     virtual void startBeating() = 0;
@@ -61,11 +82,13 @@ protected:
 
 private:
     friend class TimerControl;
-    void timerChanged();
+    void timerChanged(TimerControl &timer);
     void forget(TimerControl *timer);
+    void updateBeating();
 
     QList<TimerControl *> m_timers;
     bool m_beating = false;
+    bool m_beatRequested = false;
 };
 
 } // namespace platform

@@ -14,24 +14,13 @@ namespace platform {
 
 namespace {
 
-constexpr std::int64_t nanosPerSecond = 1'000'000'000;
-constexpr std::int64_t beatNanos = std::int64_t(Heartbeat::beatMilliseconds) * 1'000'000;
-// Wake a little after the boundary rather than a little before it.
-constexpr std::int64_t lateMarginNanos = 100'000;
-// How far past the boundary a beat may land before the timer is set anew: the monotonic clock
-// that the timer runs on drifts slowly against the wall clock, and the wall clock may be set.
-constexpr std::int64_t realignAfterNanos = 250'000;
-
-std::int64_t wallClockNanos() {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    return std::int64_t(now.tv_sec) * nanosPerSecond + now.tv_nsec;
-}
+// Wake a little after the second begins rather than a little before it.
+constexpr long lateMarginNanos = 100'000;
 
 } // namespace
 
 std::unique_ptr<AlignedHeartbeat> AlignedHeartbeat::create() {
-    const int fd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    const int fd = timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
     if (fd < 0)
         return nullptr;
     return std::unique_ptr<AlignedHeartbeat>(new AlignedHeartbeat(fd));
@@ -48,7 +37,7 @@ AlignedHeartbeat::~AlignedHeartbeat() = default;
 
 void AlignedHeartbeat::startBeating() {
     m_notifier->setEnabled(true);
-    armNextBeat();
+    armNextSecond();
 }
 
 void AlignedHeartbeat::stopBeating() {
@@ -59,27 +48,24 @@ void AlignedHeartbeat::stopBeating() {
 
 void AlignedHeartbeat::onWake() {
     std::uint64_t expirations = 0;
-    if (read(m_fd.get(), &expirations, sizeof expirations) != sizeof expirations)
+    if (read(m_fd.get(), &expirations, sizeof expirations) != sizeof expirations &&
+        errno != ECANCELED)
         return; // spurious wake-up: the timer is still armed
-    // Beats missed while the process was held up are not made up for: one beat stands for them.
+    // A new second, or the clock was set (ECANCELED): either way the clock text may have changed.
+    // Seconds missed while the process was held up are not made up for: one beat stands for them.
     beat();
-    if (!isBeating())
-        return;
-    const std::int64_t phase = wallClockNanos() % beatNanos;
-    if (phase < lateMarginNanos / 2 || phase > realignAfterNanos)
-        armNextBeat();
+    if (isBeating())
+        armNextSecond();
 }
 
-void AlignedHeartbeat::armNextBeat() {
-    // The first beat just after the next 10 ms boundary of the wall clock, then one every 10 ms;
-    // onWake() sets it anew only when the beats have wandered off the boundaries.
-    const std::int64_t now = wallClockNanos();
-    const std::int64_t delay = beatNanos - now % beatNanos + lateMarginNanos;
+void AlignedHeartbeat::armNextSecond() {
+    // From a fresh reading, so a wake a little early gets another beat just after the boundary.
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
     itimerspec next{};
-    next.it_value.tv_sec = time_t(delay / nanosPerSecond);
-    next.it_value.tv_nsec = long(delay % nanosPerSecond);
-    next.it_interval.tv_nsec = long(beatNanos);
-    timerfd_settime(m_fd.get(), 0, &next, nullptr);
+    next.it_value.tv_sec = now.tv_sec + 1;
+    next.it_value.tv_nsec = lateMarginNanos;
+    timerfd_settime(m_fd.get(), TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &next, nullptr);
 }
 
 std::unique_ptr<Heartbeat> createAlignedHeartbeat() {

@@ -8,10 +8,9 @@
 
 namespace platform {
 
-// Beats on a periodic timerfd whose beats fall just after the 10 ms boundaries of the wall clock,
-// so the first beat of a new second comes a fraction of a millisecond after the second begins.
-// Every beat checks where it landed on the wall clock, so after the clock jumps (set by hand, or
-// on a resume from suspend) the beats follow at once.
+// Beats just after every whole second of the wall clock: a timerfd on CLOCK_REALTIME, armed for
+// an absolute time and cancelled by the kernel when the clock is set (by hand, by time
+// synchronisation, on a resume from suspend), which gives a beat at once.
 class AlignedHeartbeat final : public Heartbeat {
     Q_OBJECT
 
@@ -28,7 +27,7 @@ protected:
 private:
     explicit AlignedHeartbeat(int timerFd);
     void onWake();
-    void armNextBeat();
+    void armNextSecond();
 
     UniqueFd m_fd;
     // Declared after the descriptor, so it goes before the descriptor is closed.

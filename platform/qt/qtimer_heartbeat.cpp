@@ -4,6 +4,13 @@
 
 namespace platform {
 
+namespace {
+
+// Wake a little after the second begins rather than a little before it.
+constexpr int lateMarginMs = 1;
+
+} // namespace
+
 QTimerHeartbeat::QTimerHeartbeat(QObject *parent)
     : Heartbeat(parent) {
     m_timer.setSingleShot(true);
@@ -11,21 +18,21 @@ QTimerHeartbeat::QTimerHeartbeat(QObject *parent)
     connect(&m_timer, &QTimer::timeout, this, [this] {
         beat();
         if (isBeating())
-            armNextBeat();
+            armNextSecond();
     });
 }
 
 void QTimerHeartbeat::startBeating() {
-    armNextBeat();
+    armNextSecond();
 }
 
 void QTimerHeartbeat::stopBeating() {
     m_timer.stop();
 }
 
-void QTimerHeartbeat::armNextBeat() {
+void QTimerHeartbeat::armNextSecond() {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    m_timer.start(int(beatMilliseconds - now % beatMilliseconds));
+    m_timer.start(int(1000 - now % 1000 + lateMarginMs));
 }
 
 } // namespace platform

@@ -6,8 +6,9 @@
 
 namespace platform {
 
-// Portable beat source: a precise single-shot QTimer re-armed on every beat for the next 10 ms
-// boundary of the wall clock (millisecond resolution).
+// Portable beat source: a precise single-shot QTimer set, from a fresh reading of the wall clock
+// on every beat, for just after the next whole second. Qt's timers run on a clock that the wall
+// clock's setting does not move, so a beat after a clock set lands up to a second off, once.
 class QTimerHeartbeat final : public Heartbeat {
     Q_OBJECT
 
@@ -20,7 +21,7 @@ protected:
     void stopBeating() override;
 
 private:
-    void armNextBeat();
+    void armNextSecond();
 
     QTimer m_timer;
 };

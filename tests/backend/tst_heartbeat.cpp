@@ -1,15 +1,23 @@
-// The shared heartbeat of the timer controls, with the manual beat source and the real one.
+// The shared heartbeat of the timer controls: its rules with the manual beat source, and the real
+// beat sources (the timerfd one, the QTimer one, and the second standing in for the first).
 
 #include "manual_heartbeat.h"
+#include "platform/application.h"
 #include "platform/linux/aligned_heartbeat.h"
 #include "platform/qt/qtimer_heartbeat.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
+#include <QWidget>
 
+#include <ctime>
 #include <fcntl.h>
 #include <functional>
 #include <sys/resource.h>
+#include <sys/timex.h>
 #include <unistd.h>
 #include <vector>
 
@@ -34,21 +42,111 @@ std::unique_ptr<platform::Heartbeat> withoutDescriptors(const MakeHeartbeat &mak
     return heartbeat;
 }
 
+std::int64_t wallClockNanos() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return std::int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// Sets the wall clock by +1 ns and back: to the kernel two clock sets, to everyone else no change.
+// False without the right to set the clock.
+bool setClockToItself() {
+    for (const long nanos : {1L, -1L}) {
+        timex step{};
+        step.modes = ADJ_SETOFFSET | ADJ_NANO;
+        step.time.tv_sec = nanos < 0 ? -1 : 0;
+        step.time.tv_usec = nanos < 0 ? 1'000'000'000 + nanos : nanos; // nanoseconds with ADJ_NANO
+        if (clock_adjtime(CLOCK_REALTIME, &step) < 0)
+            return false;
+    }
+    return true;
+}
+
+enum class Trigger {
+    TimerStarted,
+    TimerRestarted,
+    OtherTimerStopped,
+    MouseRelease,
+    KeyPress,
+    KeyRelease,
+    Wheel,
+    MousePress,
+    MouseMove,
+};
+
+void pull(Trigger trigger, platform::TimerControl &running, platform::TimerControl &other,
+          QWidget &widget) {
+    const QPointF at(5, 5);
+    switch (trigger) {
+    case Trigger::TimerStarted:
+        other.setInterval(10);
+        return;
+    case Trigger::TimerRestarted:
+        running.setInterval(10);
+        return;
+    case Trigger::OtherTimerStopped:
+        other.setInterval(0);
+        return;
+    case Trigger::MouseRelease: {
+        QMouseEvent event(QEvent::MouseButtonRelease, at, at, Qt::LeftButton, Qt::NoButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(&widget, &event);
+        return;
+    }
+    case Trigger::MousePress: {
+        QMouseEvent event(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(&widget, &event);
+        return;
+    }
+    case Trigger::MouseMove: {
+        QMouseEvent event(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&widget, &event);
+        return;
+    }
+    case Trigger::KeyPress:
+    case Trigger::KeyRelease: {
+        QKeyEvent event(trigger == Trigger::KeyPress ? QEvent::KeyPress : QEvent::KeyRelease,
+                        Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QCoreApplication::sendEvent(&widget, &event);
+        return;
+    }
+    case Trigger::Wheel: {
+        QWheelEvent event(at, at, QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&widget, &event);
+        return;
+    }
+    }
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(MakeHeartbeat)
+Q_DECLARE_METATYPE(Trigger)
 
 class TestHeartbeat : public QObject {
     Q_OBJECT
 
 private slots:
     void timersTickInCreationOrderWhileRunning();
-    void intervalsAreCountedInBeats_data();
-    void intervalsAreCountedInBeats();
+    void intervalsCountElapsedPeriods_data();
+    void intervalsCountElapsedPeriods();
     void beatsOnlyWhileATimerRuns();
     void aTickMayStopOrRemoveOtherTimers();
-    void realHeartbeatBeatsUntilStopped_data();
-    void realHeartbeatBeatsUntilStopped();
+    void beatsAskedFor_data();
+    void beatsAskedFor();
+    void beatsAskedForTogetherMakeOne();
+
+    void aStartGivesABeatWithinOneLoopTurn_data() { realHeartbeats(); }
+    void aStartGivesABeatWithinOneLoopTurn();
+    void beatsLandJustAfterWholeSeconds_data() { realHeartbeats(); }
+    void beatsLandJustAfterWholeSeconds();
+    void aClockSetGivesABeatAtOnce_data() { realHeartbeats(); }
+    void aClockSetGivesABeatAtOnce();
+
+private:
+    static void realHeartbeats();
 };
 
 void TestHeartbeat::timersTickInCreationOrderWhileRunning() {
@@ -72,26 +170,36 @@ void TestHeartbeat::timersTickInCreationOrderWhileRunning() {
     QCOMPARE(order, QStringList({"时钟1", "时钟2", "时钟1", "时钟2"}));
 }
 
-void TestHeartbeat::intervalsAreCountedInBeats_data() {
+void TestHeartbeat::intervalsCountElapsedPeriods_data() {
     QTest::addColumn<int>("interval");
-    QTest::addColumn<int>("ticksIn100Beats");
-    QTest::newRow("10 ms") << 10 << 100;
-    QTest::newRow("1 ms: as fast as the beat") << 1 << 100;
-    QTest::newRow("50 ms") << 50 << 20;
-    QTest::newRow("1000 ms") << 1000 << 1;
-    QTest::newRow("stopped") << 0 << 0;
+    QTest::addColumn<int>("beatSpacing"); // milliseconds between beats
+    QTest::addColumn<int>("beatCount");
+    QTest::addColumn<int>("ticks");
+    QTest::newRow("10 ms, beats with no time between") << 10 << 0 << 100 << 100;
+    QTest::newRow("1 ms: as fast as the beat") << 1 << 0 << 100 << 100;
+    QTest::newRow("50 ms, beats with no time between") << 50 << 0 << 100 << 20;
+    QTest::newRow("1000 ms, beats with no time between") << 1000 << 0 << 100 << 1;
+    QTest::newRow("10 ms, a beat a second") << 10 << 1000 << 5 << 5;
+    QTest::newRow("1000 ms, a beat a second") << 1000 << 1000 << 5 << 5;
+    QTest::newRow("1000 ms, beats 996 ms apart") << 1000 << 996 << 5 << 5;
+    QTest::newRow("1000 ms, a beat every half second") << 1000 << 500 << 6 << 3;
+    QTest::newRow("50 ms, a beat every 20 ms") << 50 << 20 << 10 << 3;
+    QTest::newRow("stopped") << 0 << 1000 << 5 << 0;
 }
 
-void TestHeartbeat::intervalsAreCountedInBeats() {
+void TestHeartbeat::intervalsCountElapsedPeriods() {
     QFETCH(int, interval);
-    QFETCH(int, ticksIn100Beats);
+    QFETCH(int, beatSpacing);
+    QFETCH(int, beatCount);
+    QFETCH(int, ticks);
     ManualHeartbeat heartbeat;
     QObject owner;
     auto *timer = heartbeat.createTimer(QStringLiteral("t"), &owner);
-    QSignalSpy ticks(timer, &platform::TimerControl::tick);
+    QSignalSpy spy(timer, &platform::TimerControl::tick);
     timer->setInterval(interval);
-    heartbeat.beats(100);
-    QCOMPARE(ticks.size(), ticksIn100Beats);
+    for (int i = 0; i < beatCount; ++i)
+        heartbeat.beatAfter(beatSpacing);
+    QCOMPARE(spy.size(), ticks);
 }
 
 void TestHeartbeat::beatsOnlyWhileATimerRuns() {
@@ -132,21 +240,84 @@ void TestHeartbeat::aTickMayStopOrRemoveOtherTimers() {
     QVERIFY(thirdTicks.size() >= 1);
 }
 
-void TestHeartbeat::realHeartbeatBeatsUntilStopped_data() {
-    QTest::addColumn<MakeHeartbeat>("make");
-    QTest::addColumn<QString>("kind");
-    QTest::newRow("timerfd") << MakeHeartbeat(platform::createAlignedHeartbeat)
-                             << QStringLiteral("platform::AlignedHeartbeat");
-    QTest::newRow("QTimer") << MakeHeartbeat([] {
-        return std::make_unique<platform::QTimerHeartbeat>();
-    }) << QStringLiteral("platform::QTimerHeartbeat");
-    QTest::newRow("no timerfd to be had: QTimer")
-        << MakeHeartbeat([] { return withoutDescriptors(platform::createAlignedHeartbeat); })
-        << QStringLiteral("platform::QTimerHeartbeat");
+void TestHeartbeat::beatsAskedFor_data() {
+    QTest::addColumn<Trigger>("trigger");
+    QTest::addColumn<bool>("timerRunning");
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("a timer started") << Trigger::TimerStarted << false << true;
+    QTest::newRow("a second timer started") << Trigger::TimerStarted << true << true;
+    QTest::newRow("a running timer restarted") << Trigger::TimerRestarted << true << true;
+    QTest::newRow("a timer stopped") << Trigger::OtherTimerStopped << true << false;
+    QTest::newRow("mouse button released") << Trigger::MouseRelease << true << true;
+    QTest::newRow("key pressed") << Trigger::KeyPress << true << true;
+    QTest::newRow("key released") << Trigger::KeyRelease << true << true;
+    QTest::newRow("wheel turned") << Trigger::Wheel << true << true;
+    QTest::newRow("mouse button pressed") << Trigger::MousePress << true << false;
+    QTest::newRow("mouse moved") << Trigger::MouseMove << true << false;
+    QTest::newRow("mouse button released, no timer running")
+        << Trigger::MouseRelease << false << false;
 }
 
-void TestHeartbeat::realHeartbeatBeatsUntilStopped() {
-    // How closely the beats follow the second is measured by bench/firing, not asserted here.
+void TestHeartbeat::beatsAskedFor() {
+    QFETCH(Trigger, trigger);
+    QFETCH(bool, timerRunning);
+    QFETCH(bool, asked);
+    ManualHeartbeat heartbeat;
+    QObject owner;
+    auto *running = heartbeat.createTimer(QStringLiteral("running"), &owner);
+    auto *other = heartbeat.createTimer(QStringLiteral("other"), &owner);
+    if (timerRunning) {
+        running->setInterval(10);
+        if (trigger == Trigger::OtherTimerStopped)
+            other->setInterval(10);
+        heartbeat.beatIfRequested();
+    }
+    QSignalSpy ticks(running, &platform::TimerControl::tick);
+    QSignalSpy otherTicks(other, &platform::TimerControl::tick);
+    QWidget widget;
+    pull(trigger, *running, *other, widget);
+    QCOMPARE(heartbeat.beatRequested(), asked);
+    heartbeat.beatIfRequested();
+    QCOMPARE(ticks.size() + otherTicks.size() > 0, asked);
+}
+
+void TestHeartbeat::beatsAskedForTogetherMakeOne() {
+    ManualHeartbeat heartbeat;
+    QObject owner;
+    auto *timer = heartbeat.createTimer(QStringLiteral("t"), &owner);
+    QSignalSpy ticks(timer, &platform::TimerControl::tick);
+    QWidget widget;
+    timer->setInterval(10);
+    pull(Trigger::MouseRelease, *timer, *timer, widget);
+    pull(Trigger::KeyPress, *timer, *timer, widget);
+    timer->setInterval(10);
+    QCOMPARE(heartbeat.requestsScheduled, 1);
+    heartbeat.beatIfRequested();
+    heartbeat.beatIfRequested();
+    QCOMPARE(ticks.size(), 1);
+    // A beat of the second that comes first serves the one asked for.
+    pull(Trigger::Wheel, *timer, *timer, widget);
+    heartbeat.beats(1);
+    QVERIFY(!heartbeat.beatRequested());
+    heartbeat.beatIfRequested();
+    QCOMPARE(ticks.size(), 2);
+}
+
+void TestHeartbeat::realHeartbeats() {
+    QTest::addColumn<MakeHeartbeat>("make");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("followsClockSets");
+    QTest::newRow("timerfd") << MakeHeartbeat(platform::createAlignedHeartbeat)
+                             << QStringLiteral("platform::AlignedHeartbeat") << true;
+    QTest::newRow("QTimer") << MakeHeartbeat(
+                                   [] { return std::make_unique<platform::QTimerHeartbeat>(); })
+                            << QStringLiteral("platform::QTimerHeartbeat") << false;
+    QTest::newRow("no timerfd to be had: QTimer")
+        << MakeHeartbeat([] { return withoutDescriptors(platform::createAlignedHeartbeat); })
+        << QStringLiteral("platform::QTimerHeartbeat") << false;
+}
+
+void TestHeartbeat::aStartGivesABeatWithinOneLoopTurn() {
     QFETCH(MakeHeartbeat, make);
     QFETCH(QString, kind);
     const std::unique_ptr<platform::Heartbeat> heartbeat = make();
@@ -155,14 +326,67 @@ void TestHeartbeat::realHeartbeatBeatsUntilStopped() {
     auto *timer = heartbeat->createTimer(QStringLiteral("t"), &owner);
     QSignalSpy ticks(timer, &platform::TimerControl::tick);
     timer->setInterval(10);
-    QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= 20, 5000);
-    timer->setInterval(0);
-    const qsizetype stoppedAt = ticks.size();
-    QTest::qWait(50);
-    QCOMPARE(ticks.size(), stoppedAt);
+    QCOMPARE(ticks.size(), 0); // not inside setInterval(): its caller goes on first
+    QCoreApplication::processEvents();
+    QVERIFY(ticks.size() >= 1);
+    const qsizetype started = ticks.size();
     timer->setInterval(10);
-    QTRY_VERIFY(ticks.size() > stoppedAt);
+    QCoreApplication::processEvents();
+    QVERIFY(ticks.size() > started);
 }
 
-QTEST_MAIN(TestHeartbeat)
+void TestHeartbeat::beatsLandJustAfterWholeSeconds() {
+    // How closely they follow the second is measured by bench/firing; here: after the second, in
+    // every second, once.
+    QFETCH(MakeHeartbeat, make);
+    const std::unique_ptr<platform::Heartbeat> heartbeat = make();
+    QObject owner;
+    auto *timer = heartbeat->createTimer(QStringLiteral("t"), &owner);
+    QList<std::int64_t> at;
+    connect(timer, &platform::TimerControl::tick, &owner, [&at] { at.append(wallClockNanos()); });
+    timer->setInterval(10);
+    QCoreApplication::processEvents(); // the beat of the start
+    at.clear();
+    QTRY_VERIFY_WITH_TIMEOUT(at.size() >= 3, 5000);
+    for (qsizetype i = 0; i < at.size(); ++i) {
+        const std::int64_t second = at.at(i) / 1'000'000'000;
+        QVERIFY2(at.at(i) % 1'000'000'000 < 200'000'000, "a beat far from the start of a second");
+        if (i > 0)
+            QCOMPARE(second - at.at(i - 1) / 1'000'000'000, 1);
+    }
+    timer->setInterval(0);
+    const qsizetype stoppedAt = at.size();
+    QTest::qWait(1100);
+    QCOMPARE(at.size(), stoppedAt);
+}
+
+void TestHeartbeat::aClockSetGivesABeatAtOnce() {
+    QFETCH(MakeHeartbeat, make);
+    QFETCH(bool, followsClockSets);
+    if (!followsClockSets)
+        QSKIP("Qt's timers do not see the wall clock being set");
+    const std::unique_ptr<platform::Heartbeat> heartbeat = make();
+    QObject owner;
+    auto *timer = heartbeat->createTimer(QStringLiteral("t"), &owner);
+    QList<std::int64_t> at;
+    connect(timer, &platform::TimerControl::tick, &owner, [&at] { at.append(wallClockNanos()); });
+    timer->setInterval(10);
+    QCoreApplication::processEvents();
+    at.clear();
+    QTRY_VERIFY_WITH_TIMEOUT(!at.isEmpty(), 2000); // just after a whole second
+    QTest::qWait(300);
+    const std::int64_t second = at.last() / 1'000'000'000;
+    if (!setClockToItself())
+        QSKIP("setting the clock needs CAP_SYS_TIME");
+    QTRY_VERIFY_WITH_TIMEOUT(at.size() >= 2, 2000);
+    QCOMPARE(at.at(1) / 1'000'000'000, second); // before the next second
+}
+
+int main(int argc, char *argv[]) {
+    // The program's application object: it reports the handled input events.
+    platform::Application application(argc, argv);
+    TestHeartbeat test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_heartbeat.moc"

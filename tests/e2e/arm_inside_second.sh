@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# A shutdown armed inside the very second it sets is requested in that second, not a day later:
+# the heartbeat beats once a second, and once more as soon as the trigger starts. The seconds
+# field is set a little ahead; once that second has begun, "启动" and the confirmation arm it,
+# and the mock logind must see PowerOff before the second ends. The program's wall clock is
+# shifted by whole seconds (libfaketime) to 00:00:00 at the start, as in alarm.sh.
+source "$(dirname "$0")/lib.sh"
+e2e_require_environment
+log=${DODUVAR_TEST_LOGIND_LOG:?the test environment names no mock logind log}
+
+mark=$(stat -c %s "$log")
+# The real times of the PowerOff calls since the mark, one a line.
+power_offs() { tail -c +$((mark + 1)) "$log" | awk '$2 == "PowerOff" { print $1 }'; }
+powered_off() { [[ -n $(power_offs) ]]; }
+faked_before() { awk -v now="$(e2e_faked_seconds)" -v t="$1" 'BEGIN { exit !(now < t) }'; }
+
+e2e_shift_to_midnight
+e2e_start_shifted_program
+e2e_wait_until 10 e2e_has_main_window || e2e_fail "the main window was not mapped"
+window=$(e2e_main_window)
+
+set=0
+for attempt in 1 2 3; do
+    ahead=$(awk -v now="$(e2e_faked_seconds)" -v set="$set" \
+        'BEGIN { s = int(now + 0.12 * 3) + 2; print (s > set ? s : set + 1) }')
+    ((ahead <= 59)) || e2e_fail "the faked clock ran past 00:00:59 before the time was set"
+    e2e_click_spin 6 up $((ahead - set))
+    set=$ahead
+    faked_before "$set" || {
+        echo "note: the clicks took past 00:00:$set; setting it further ahead" >&2
+        continue
+    }
+    e2e_wait_until 5 e2e_past "$((E2E_MIDNIGHT + set)).05" || e2e_fail "the clock does not move"
+    e2e_click_window 305 53 # "启动" at 279..331, 37..69
+    e2e_answer_box '提示：'
+    faked_before "$((set + 1))" && break
+    ((attempt < 3)) || e2e_fail "the confirmation could not be answered inside the set second"
+    echo "note: answered after 00:00:$set had passed; cancelling and setting it further ahead" >&2
+    e2e_click_window 305 53 # "取消": the question, answered Yes
+    e2e_answer_box '提示：'
+    mark=$(stat -c %s "$log")
+done
+armed=$(e2e_faked_seconds)
+end=$((E2E_MIDNIGHT + set + 1)) # the real end of the set second
+
+e2e_wait_until 5 powered_off || e2e_fail "no PowerOff after arming at 00:00:$armed for 00:00:$set"
+first=$(power_offs | head -n 1)
+printf '    set 00:00:%02d, armed at 00:00:%s, PowerOff at %s, the second ends at %s\n' \
+    "$set" "$armed" "$first" "$end"
+awk -v t="$first" -v end="$end" 'BEGIN { exit !(t < end) }' ||
+    e2e_fail "PowerOff came only after the set second (at $first, the second ended at $end)"
+e2e_screenshot "$window" armed_inside_the_second
+
+kill -TERM "$E2E_PID"
+e2e_wait_exit 5 || e2e_fail "a termination signal did not end the program"
+[[ $E2E_STATUS == 0 ]] || e2e_fail "exit status $E2E_STATUS after SIGTERM"
+echo "PASS: armed inside the set second, PowerOff requested within it"
