@@ -24,8 +24,8 @@ void applyPlacement(QWidget *control, const char *name, const QRect &rect, int f
     control->setObjectName(QString::fromUtf8(name));
     control->setGeometry(rect);
     control->setFocusPolicy((flags & TabStop) ? Qt::StrongFocus : Qt::NoFocus);
-    if (flags & HandPointer)
-        control->setCursor(Qt::PointingHandCursor);
+    // Set on every control: a child would otherwise show the hand of a group box around it.
+    control->setCursor((flags & HandPointer) ? Qt::PointingHandCursor : Qt::ArrowCursor);
     if (auto *checkable = qobject_cast<QAbstractButton *>(control); checkable && (flags & Checked))
         checkable->setChecked(true);
     if ((flags & DisplayOnly) == DisplayOnly) {

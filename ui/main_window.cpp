@@ -51,6 +51,9 @@ MainWindow::MainWindow(platform::Heartbeat &heartbeat, platform::Dialogs &dialog
     buildHiddenControls(heartbeat, dialogs);
     buildTrayMenu();
     chainTabOrder();
+    // The focus starts on the hour field, where Space and Enter do nothing: on the first tab stop
+    // ("_") one key press would hide the window.
+    编辑框4->setFocus(Qt::OtherFocusReason);
 }
 
 QList<QRadioButton *> MainWindow::actionModes() const {

@@ -14,7 +14,6 @@ QToolButton *arrowButton(Qt::ArrowType direction, QWidget *parent) {
     button->setArrowType(direction);
     button->setAutoRepeat(true);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setCursor(Qt::PointingHandCursor);
     return button;
 }
 
@@ -29,6 +28,11 @@ SpinEdit::SpinEdit(int minimum, int maximum, QWidget *parent)
     , m_down(arrowButton(Qt::DownArrow, m_arrows)) {
     setReadOnly(true);
     m_arrows->setObjectName(QStringLiteral("arrows"));
+    // The arrows are part of the field: its pointer, not the one of the group box they sit in.
+    m_arrows->setCursor(Qt::ArrowCursor);
+    // The wheel over the arrows steps the field as it does over the number.
+    for (QWidget *part : {m_arrows, static_cast<QWidget *>(m_up), static_cast<QWidget *>(m_down)})
+        part->installEventFilter(this);
     connect(m_up, &QToolButton::clicked, this, [this] { stepBy(1); });
     connect(m_down, &QToolButton::clicked, this, [this] { stepBy(-1); });
 }
@@ -68,10 +72,23 @@ void SpinEdit::keyPressEvent(QKeyEvent *event) {
 }
 
 void SpinEdit::wheelEvent(QWheelEvent *event) {
-    const int delta = event->angleDelta().y();
+    stepByWheel(*event);
+}
+
+bool SpinEdit::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::Wheel &&
+        (watched == m_arrows || watched == m_up || watched == m_down)) {
+        stepByWheel(*static_cast<QWheelEvent *>(event));
+        return true;
+    }
+    return QLineEdit::eventFilter(watched, event);
+}
+
+void SpinEdit::stepByWheel(QWheelEvent &event) {
+    const int delta = event.angleDelta().y();
     if (delta != 0)
         stepBy(delta > 0 ? 1 : -1);
-    event->accept();
+    event.accept();
 }
 
 void SpinEdit::placeArrows() {

@@ -28,9 +28,11 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void placeArrows();
+    void stepByWheel(QWheelEvent &event);
 
     int m_minimum;
     int m_maximum;

@@ -46,7 +46,7 @@ private:
 
 void TestActions::modeNameFollowsTheLastRadioClicked() {
     QStringList names;
-    for (QRadioButton *mode : window->actionModes()) {
+    for (QRadioButton *mode : actionModes()) {
         mode->click();
         names.append(window->标签4->text());
         QVERIFY(mode->isChecked());
@@ -75,7 +75,7 @@ void TestActions::triggerFiresOnEveryTickOfTheMatchingSecondOnly_data() {
 
 void TestActions::triggerFiresOnEveryTickOfTheMatchingSecondOnly() {
     QFETCH(int, mode);
-    window->actionModes().at(mode - 1)->click();
+    actionModes().at(mode - 1)->click();
     arm(QStringLiteral("22时30分00秒"));
     runSecond(QTime(22, 29, 59));
     QVERIFY(services->power.requests.isEmpty());

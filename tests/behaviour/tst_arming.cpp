@@ -66,12 +66,12 @@ private:
     }
     QStringList inputNames() const {
         QStringList names;
-        for (QWidget *input : window->scheduleInputs())
+        for (QWidget *input : tenInputs())
             names.append(input->objectName());
         return names;
     }
     bool inputsEnabled(bool enabled) const {
-        const auto inputs = window->scheduleInputs();
+        const auto inputs = tenInputs();
         return std::all_of(inputs.cbegin(), inputs.cend(),
                            [enabled](QWidget *w) { return w->isEnabled() == enabled; });
     }
@@ -118,7 +118,7 @@ void TestArming::confirmationComesBeforeTheTriggerStarts() {
         triggerWhileUp = window->时钟2->interval();
         inputsFreeWhileUp = inputsEnabled(true) && window->按钮1->text() == QStringLiteral("启动");
     };
-    EnabledChanges changes(window->scheduleInputs());
+    EnabledChanges changes(tenInputs());
     window->按钮1->click();
 
     QCOMPARE(services->dialogs.shown.size(), 1);
@@ -145,7 +145,7 @@ void TestArming::alarmWithoutRingtoneIsRefused() {
     QCOMPARE(box, (ShownBox{QStringLiteral("您选择了闹钟模式，却没有载入铃声，无法使用闹钟功能！"),
                             0x40, QStringLiteral("警告：")}));
     QCOMPARE(fields(), QStringList({"07", "00", "05"}));
-    for (QRadioButton *mode : window->actionModes())
+    for (QRadioButton *mode : actionModes())
         QVERIFY(!mode->isChecked());
     QCOMPARE(window->标签4->text(), QStringLiteral("闹钟"));
     QCOMPARE(window->按钮1->text(), QStringLiteral("启动"));
@@ -198,7 +198,7 @@ void TestArming::cancelAnsweredYesInAPowerMode() {
                                            !window->编辑框7->text().isEmpty() &&
                                            inputsEnabled(false);
     };
-    EnabledChanges changes(window->scheduleInputs());
+    EnabledChanges changes(tenInputs());
     window->按钮1->click();
 
     QCOMPARE(services->dialogs.shown.size(), 3);

@@ -20,7 +20,8 @@ private slots:
     void texts_data();
     void texts();
     void bothTextsComeFromOneReading();
-    void theChangeOfHourNeverMixesTwoInstants();
+    void changes_data();
+    void changes();
     void clockTicksFirstInEveryBeat();
     void stoppedClockKeepsTheLastText();
 
@@ -80,17 +81,45 @@ void TestClockDisplay::bothTextsComeFromOneReading() {
     QCOMPARE(window->标签7->text(), QStringLiteral("北京时间：2026年12月20日 10:59:59"));
 }
 
-void TestClockDisplay::theChangeOfHourNeverMixesTwoInstants() {
-    program->start();
+void TestClockDisplay::changes_data() {
+    QTest::addColumn<QDateTime>("from");
+    QTest::addColumn<QDateTime>("to");
+    QTest::addColumn<QStringList>("seen");
+    QTest::addColumn<QString>("finalLine");
+
     const QDate day(2026, 12, 20);
-    QStringList seen;
+    // Never a text that joins the old hour to the new minute and second.
+    QTest::newRow("change of hour")
+        << QDateTime(day, QTime(10, 59, 59)) << QDateTime(day, QTime(11, 0, 0))
+        << QStringList({"10时59分59秒", "11时00分00秒"})
+        << QStringLiteral("北京时间：2026年12月20日 11:00:00");
+    // The second is the same, the time is not: shown at once, not a second later.
+    QTest::newRow("clock set a minute on")
+        << QDateTime(day, QTime(10, 0, 5)) << QDateTime(day, QTime(10, 1, 5))
+        << QStringList({"10时00分05秒", "10时01分05秒"})
+        << QStringLiteral("北京时间：2026年12月20日 10:01:05");
+    // The same clock text a day later: only the date line changes.
+    QTest::newRow("resume a day later")
+        << QDateTime(day, QTime(10, 0, 5)) << QDateTime(day.addDays(1), QTime(10, 0, 5))
+        << QStringList({"10时00分05秒"}) << QStringLiteral("北京时间：2026年12月21日 10:00:05");
+}
+
+void TestClockDisplay::changes() {
+    QFETCH(QDateTime, from);
+    QFETCH(QDateTime, to);
+    QFETCH(QStringList, seen);
+    QFETCH(QString, finalLine);
+
+    program->start();
+    QStringList texts;
     connect(window->编辑框3, &QLineEdit::textChanged, this,
-            [&](const QString &text) { seen.append(text); });
-    setTime(QDateTime(day, QTime(10, 59, 59)));
+            [&](const QString &text) { texts.append(text); });
+    setTime(from);
     services->heartbeat.beats(50);
-    setTime(QDateTime(day, QTime(11, 0, 0)));
-    services->heartbeat.beats(50);
-    QCOMPARE(seen, QStringList({"10时59分59秒", "11时00分00秒"}));
+    setTime(to);
+    services->heartbeat.beats(1);
+    QCOMPARE(texts, seen);
+    QCOMPARE(window->标签7->text(), finalLine);
 }
 
 void TestClockDisplay::clockTicksFirstInEveryBeat() {

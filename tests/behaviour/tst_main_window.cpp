@@ -2,6 +2,7 @@
 // the disabled look, the Tab order and the tray menu.
 
 #include "platform/heartbeat.h"
+#include "platform/qt/style_look.h"
 #include "program_fixture.h"
 #include "ui/caption_group_box.h"
 #include "ui/common_dialog.h"
@@ -11,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QFontInfo>
@@ -22,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QWheelEvent>
 #include <QtEndian>
 
 using namespace ui::controls;
@@ -43,6 +46,9 @@ private slots:
     void spinFields();
     void spinFieldsTakeNoTyping();
     void spinArrowsSitInTheGapAndFollowTheLock();
+    void spinArrowsShowTheFieldsPointer();
+    void focusStartsOnTheHourField();
+    void everyTabStopShowsTheFocus();
     void displayOnlyControlsKeepTheirColours();
     void songFontsHaveChineseGlyphs();
     void tabOrderFollowsTheTable();
@@ -160,9 +166,9 @@ void TestMainWindow::controls() {
     // The control's own flags: a control inside a disabled group box keeps its own enabled flag.
     QCOMPARE(!widget->isEnabledTo(widget->parentWidget()), bool(flags & Disabled));
     QCOMPARE(bool(widget->focusPolicy() & Qt::TabFocus), bool(flags & TabStop));
-    const bool hand = widget->testAttribute(Qt::WA_SetCursor) &&
-                      widget->cursor().shape() == Qt::PointingHandCursor;
-    QCOMPARE(hand, bool(flags & HandPointer));
+    // The pointer it shows: its own, or else the one of the nearest parent that sets one.
+    QCOMPARE(widget->cursor().shape(),
+             (flags & HandPointer) ? Qt::PointingHandCursor : Qt::ArrowCursor);
     if (auto *option = qobject_cast<QAbstractButton *>(widget))
         QCOMPARE(option->isChecked(), bool(flags & Checked));
 
@@ -225,31 +231,53 @@ void TestMainWindow::onlyTheFirstModeIsChecked() {
     QVERIFY(!window->单选框1->isChecked());
 }
 
+namespace {
+
+enum Way { ClickArrows, WheelOverField, WheelOverArrows };
+
+void turnWheel(QWidget *over, int steps) {
+    const QPointF at(over->width() / 2.0, over->height() / 2.0);
+    QWheelEvent event(at, over->mapToGlobal(at), QPoint(), QPoint(0, steps > 0 ? 120 : -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(over, &event);
+}
+
+} // namespace
+
 void TestMainWindow::spinFields_data() {
+    QTest::addColumn<int>("way");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("start");
     QTest::addColumn<int>("steps");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("hour up from 00")
-        << QStringLiteral("编辑框4") << QStringLiteral("00") << 1 << QStringLiteral("1");
-    QTest::newRow("hour up from padded 05")
-        << QStringLiteral("编辑框4") << QStringLiteral("05") << 1 << QStringLiteral("6");
-    QTest::newRow("hour wraps 23 to 0")
-        << QStringLiteral("编辑框4") << QStringLiteral("22") << 2 << QStringLiteral("0");
-    QTest::newRow("hour wraps 0 to 23")
-        << QStringLiteral("编辑框4") << QStringLiteral("00") << -1 << QStringLiteral("23");
-    QTest::newRow("minute wraps 59 to 0")
-        << QStringLiteral("编辑框5") << QStringLiteral("59") << 1 << QStringLiteral("0");
-    QTest::newRow("minute wraps 0 to 59")
-        << QStringLiteral("编辑框5") << QStringLiteral("0") << -1 << QStringLiteral("59");
-    QTest::newRow("second 9 up to 10")
-        << QStringLiteral("编辑框6") << QStringLiteral("9") << 1 << QStringLiteral("10");
-    QTest::newRow("second wraps 59 to 0")
-        << QStringLiteral("编辑框6") << QStringLiteral("59") << 1 << QStringLiteral("0");
+    QTest::newRow("hour up from 00") << int(ClickArrows) << QStringLiteral("编辑框4")
+                                     << QStringLiteral("00") << 1 << QStringLiteral("1");
+    QTest::newRow("hour up from padded 05") << int(ClickArrows) << QStringLiteral("编辑框4")
+                                            << QStringLiteral("05") << 1 << QStringLiteral("6");
+    QTest::newRow("hour wraps 23 to 0") << int(ClickArrows) << QStringLiteral("编辑框4")
+                                        << QStringLiteral("22") << 2 << QStringLiteral("0");
+    QTest::newRow("hour wraps 0 to 23") << int(ClickArrows) << QStringLiteral("编辑框4")
+                                        << QStringLiteral("00") << -1 << QStringLiteral("23");
+    QTest::newRow("minute wraps 59 to 0") << int(ClickArrows) << QStringLiteral("编辑框5")
+                                          << QStringLiteral("59") << 1 << QStringLiteral("0");
+    QTest::newRow("minute wraps 0 to 59") << int(ClickArrows) << QStringLiteral("编辑框5")
+                                          << QStringLiteral("0") << -1 << QStringLiteral("59");
+    QTest::newRow("second 9 up to 10") << int(ClickArrows) << QStringLiteral("编辑框6")
+                                       << QStringLiteral("9") << 1 << QStringLiteral("10");
+    QTest::newRow("second wraps 59 to 0") << int(ClickArrows) << QStringLiteral("编辑框6")
+                                          << QStringLiteral("59") << 1 << QStringLiteral("0");
+    QTest::newRow("wheel over the hour field") << int(WheelOverField) << QStringLiteral("编辑框4")
+                                               << QStringLiteral("22") << 2 << QStringLiteral("0");
+    QTest::newRow("wheel over the hour arrows") << int(WheelOverArrows) << QStringLiteral("编辑框4")
+                                                << QStringLiteral("22") << 2 << QStringLiteral("0");
+    QTest::newRow("wheel down over the second arrows")
+        << int(WheelOverArrows) << QStringLiteral("编辑框6") << QStringLiteral("00") << -1
+        << QStringLiteral("59");
 }
 
 void TestMainWindow::spinFields() {
+    QFETCH(int, way);
     QFETCH(QString, field);
     QFETCH(QString, start);
     QFETCH(int, steps);
@@ -261,8 +289,12 @@ void TestMainWindow::spinFields() {
     const auto arrows = spin->arrows()->findChildren<QAbstractButton *>();
     QCOMPARE(arrows.size(), 2);
     QAbstractButton *arrow = steps > 0 ? arrows.at(0) : arrows.at(1);
-    for (int i = 0; i < std::abs(steps); ++i)
-        arrow->click();
+    for (int i = 0; i < std::abs(steps); ++i) {
+        if (way == ClickArrows)
+            arrow->click();
+        else
+            turnWheel(way == WheelOverField ? static_cast<QWidget *>(spin) : arrow, steps);
+    }
     QCOMPARE(spin->text(), expected);
 }
 
@@ -300,6 +332,50 @@ void TestMainWindow::spinArrowsSitInTheGapAndFollowTheLock() {
         spin->setEnabled(true);
         QVERIFY(spin->arrows()->isEnabled());
     }
+}
+
+void TestMainWindow::spinArrowsShowTheFieldsPointer() {
+    // The fields sit in "设定：", whose pointer is the hand; theirs is the arrow.
+    for (ui::SpinEdit *spin : {window->编辑框4, window->编辑框5, window->编辑框6}) {
+        QCOMPARE(spin->arrows()->cursor().shape(), Qt::ArrowCursor);
+        for (QAbstractButton *arrow : spin->arrows()->findChildren<QAbstractButton *>())
+            QCOMPARE(arrow->cursor().shape(), Qt::ArrowCursor);
+    }
+}
+
+void TestMainWindow::focusStartsOnTheHourField() {
+    program->start();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QCOMPARE(QApplication::focusWidget(), window->编辑框4);
+    // Space and Enter there do nothing: the window stays.
+    QTest::keyClick(window->编辑框4, Qt::Key_Space);
+    QTest::keyClick(window->编辑框4, Qt::Key_Return);
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->编辑框4->text(), QStringLiteral("00"));
+}
+
+void TestMainWindow::everyTabStopShowsTheFocus() {
+    platform::StyleLook().apply(platform::Look::Themed);
+    program->start();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    // Tab once round the chain from the hour field; each control the focus reaches must look
+    // different with it than without it.
+    QStringList reached;
+    QWidget *focused = QApplication::focusWidget();
+    QVERIFY(focused);
+    do {
+        const QImage withFocus = focused->grab().toImage();
+        QTest::keyClick(focused, Qt::Key_Tab);
+        QWidget *next = QApplication::focusWidget();
+        QVERIFY(next && next != focused);
+        QVERIFY2(focused->grab().toImage() != withFocus, qPrintable(focused->objectName()));
+        reached.append(focused->objectName());
+        focused = next;
+    } while (focused != window->编辑框4 && reached.size() < 30);
+    // The enabled tab stops, in the table's order from the hour field on.
+    QCOMPARE(reached, QStringList({"编辑框4", "编辑框5", "编辑框6", "按钮1", "按钮7", "单选框1",
+                                   "选择框1", "选择框2", "按钮2", "按钮3", "按钮8", "按钮9",
+                                   "按钮10", "按钮11", "按钮6", "按钮5"}));
 }
 
 void TestMainWindow::displayOnlyControlsKeepTheirColours() {

@@ -95,7 +95,7 @@ void TestSoundHandlers::alarmStopFromEachCaller() {
     QCOMPARE(window->编辑框7->text(), QString());
     QCOMPARE(window->时钟2->interval(), 0);
     QCOMPARE(window->按钮1->text(), QStringLiteral("启动"));
-    for (QWidget *input : window->scheduleInputs())
+    for (QWidget *input : tenInputs())
         QVERIFY(input->isEnabled());
     // What it leaves alone.
     QCOMPARE(window->编辑框1->text(), ringtone);

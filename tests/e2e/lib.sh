@@ -65,7 +65,7 @@ e2e_has_main_window() { e2e_main_window >/dev/null; }
 e2e_tray_icon_docked() {
     local host
     for host in $(xdotool search --class trayer 2>/dev/null); do
-        xwininfo -tree -id "$host" 2>/dev/null | grep -q '("doduvar" "doduvar")' && return 0
+        xwininfo -tree -id "$host" 2>/dev/null | grep -q '("doduvar" "Doduvar")' && return 0
     done
     return 1
 }
@@ -76,9 +76,12 @@ e2e_tray_icon_gone() { ! e2e_tray_icon_docked; }
 e2e_box() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
 e2e_box_up() { [[ -n $(e2e_box "$1") ]]; }
 
-# Answers the box titled TITLE with its default button (Yes, or OK).
+# Answers the box titled TITLE with its default button (Yes, or OK). The title the window manager
+# shows (_NET_WM_NAME) is exactly TITLE, with nothing appended.
 e2e_answer_box() { # TITLE
     e2e_wait_until 10 e2e_box_up "$1" || e2e_fail "no box titled $1"
+    [[ $(xprop -id "$(e2e_box "$1")" _NET_WM_NAME) == "_NET_WM_NAME(UTF8_STRING) = \"$1\"" ]] ||
+        e2e_fail "the box's title is not exactly $1: $(xprop -id "$(e2e_box "$1")" _NET_WM_NAME)"
     xdotool windowfocus --sync "$(e2e_box "$1")" key Return
 }
 
@@ -104,7 +107,7 @@ e2e_tray_icon() {
     local host
     for host in $(xdotool search --class trayer 2>/dev/null); do
         xwininfo -tree -id "$host" 2>/dev/null |
-            awk '/\("doduvar" "doduvar"\)/ { print $1; exit }' | grep . && return 0
+            awk '/\("doduvar" "Doduvar"\)/ { print $1; exit }' | grep . && return 0
     done
     return 1
 }
