@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 namespace platform {
 
@@ -10,7 +11,10 @@ public:
     // The count of the chimes: the file is played once.
     static constexpr int once = -1;
 
+    Sound() = default;
     virtual ~Sound() = default;
+    Q_DISABLE_COPY_MOVE(Sound)
+
     // Plays the file at `path` `count` times in a row (once for `once`).
     virtual void play(int count, const QString &path) = 0;
     // Silences whatever play() started; no effect when nothing plays.

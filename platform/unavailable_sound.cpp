@@ -2,11 +2,13 @@
 
 #include "platform/clock.h"
 
+#include <QDateTime>
+
 namespace platform {
 
 void UnavailableSound::play(int count, const QString &path) {
     if (m_warnings.admit(m_clock.currentDateTime().toSecsSinceEpoch()))
-        qCWarning(lcDoduvar, "no sound back-end: cannot play \"%s\" (count %d)",
+        qCWarning(lcDoduvar, "%s: cannot play \"%s\" (count %d)", qUtf8Printable(m_reason),
                   qUtf8Printable(path), count);
 }
 

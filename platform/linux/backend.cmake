@@ -1,13 +1,17 @@
-# The Linux back-end: timerfd heartbeat, signalfd termination watcher, libmpg123 sound, power over
-# the freedesktop D-Bus services.
+# The Linux back-end: timerfd heartbeat, signalfd termination watcher, power over the freedesktop
+# D-Bus services, and the sound module (libmpg123 and the sound server's client library), which
+# the program loads at its first play.
 target_sources(doduvar_platform PRIVATE
     linux/aligned_heartbeat.cpp linux/aligned_heartbeat.h
     linux/linux_backend.cpp
     linux/signal_termination_watcher.cpp linux/signal_termination_watcher.h
     linux/unique_fd.h
-    mpg123/mp3_decoder.cpp mpg123/mp3_decoder.h
-    mpg123/mpg123_sound.cpp mpg123/mpg123_sound.h
-    mpg123/sound_player.cpp mpg123/sound_player.h
-    mpg123/sound_stream.cpp mpg123/sound_stream.h
+    module_sound.cpp module_sound.h
 )
-target_link_libraries(doduvar_platform PRIVATE PkgConfig::MPG123)
+add_subdirectory(mpg123)
+add_dependencies(doduvar_platform doduvar_sound_module)
+include(GNUInstallDirs)
+file(RELATIVE_PATH DODUVAR_SOUND_MODULE_FROM_PROGRAM ${CMAKE_INSTALL_FULL_BINDIR}
+     ${CMAKE_INSTALL_FULL_LIBDIR}/doduvar)
+target_compile_definitions(doduvar_platform PRIVATE
+    DODUVAR_SOUND_MODULE_FROM_PROGRAM="${DODUVAR_SOUND_MODULE_FROM_PROGRAM}")

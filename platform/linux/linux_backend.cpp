@@ -3,7 +3,7 @@
 #include "platform/freedesktop/dbus_power.h"
 #include "platform/linux/aligned_heartbeat.h"
 #include "platform/linux/signal_termination_watcher.h"
-#include "platform/mpg123/mpg123_sound.h"
+#include "platform/module_sound.h"
 
 #include <QDBusConnection>
 
@@ -18,7 +18,7 @@ BackEnd createBackEnd(Clock &clock) {
     backEnd.heartbeat = createAlignedHeartbeat();
     backEnd.power = std::make_unique<DbusPower>(clock, QDBusConnection::systemBus(),
                                                 QDBusConnection::sessionBus());
-    backEnd.sound = std::make_unique<Mpg123Sound>(clock);
+    backEnd.sound = std::make_unique<ModuleSound>(clock, ModuleSound::installedModule());
     backEnd.termination = std::make_unique<SignalTerminationWatcher>();
     return backEnd;
 }

@@ -14,26 +14,51 @@ namespace platform {
 
 namespace {
 
-// Opens `path` for reading without blocking on a named pipe or a device, and only if it is a
-// regular file with something in it. Returns the descriptor, or -1 with the reason in `problem`.
+QString describeErrno() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// Why `status` is not a file to play, or the empty text when it is one.
+QString refusal(const struct stat &status) {
+    if (S_ISDIR(status.st_mode))
+        return QStringLiteral("it is a folder");
+    if (!S_ISREG(status.st_mode))
+        return QStringLiteral("it is not a regular file");
+    if (status.st_size == 0)
+        return QStringLiteral("the file is empty");
+    return QString();
+}
+
+// Opens `path` for reading only if it is a regular file with something in it. The type is checked
+// before the path is opened, as opening a device or a named pipe can do things of its own, and
+// again on the descriptor: what was opened must be the file that was checked. Returns the
+// descriptor, or -1 with the reason in `problem`.
 int openRegularFile(const QString &path, QString &problem) {
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
-        problem = QString::fromLocal8Bit(std::strerror(errno));
+    const QByteArray name = QFile::encodeName(path);
+    struct stat before {};
+    if (::stat(name.constData(), &before) != 0) {
+        problem = describeErrno();
         return -1;
     }
-    struct stat status {};
-    if (::fstat(fd, &status) != 0)
-        problem = QString::fromLocal8Bit(std::strerror(errno));
-    else if (S_ISDIR(status.st_mode))
-        problem = QStringLiteral("it is a folder");
-    else if (!S_ISREG(status.st_mode))
-        problem = QStringLiteral("it is not a regular file");
-    else if (status.st_size == 0)
-        problem = QStringLiteral("the file is empty");
-    else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
-        problem = QString::fromLocal8Bit(std::strerror(errno));
+    problem = refusal(before);
+    if (!problem.isEmpty())
+        return -1;
+    // Should the path be swapped for something else in between: no waiting for a pipe's writer,
+    // no terminal taken over.
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        problem = describeErrno();
+        return -1;
+    }
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0)
+        problem = describeErrno();
+    else if (opened.st_dev != before.st_dev || opened.st_ino != before.st_ino)
+        problem = QStringLiteral("it was replaced while it was being opened");
+    else
+        problem = refusal(opened);
+    if (problem.isEmpty() && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        problem = describeErrno();
     if (problem.isEmpty())
         return fd;
     ::close(fd);
@@ -86,16 +111,19 @@ QString Mp3Decoder::setUp() {
     long rate = 0;
     int channels = 0;
     int encoding = 0;
-    // Reads up to the first frame, no further.
+    // Reads up to the first frame, no further; within the usual resync limit, so that a large
+    // file that is no MP3 at all is not read to its end.
     if (mpg123_getformat(m_handle, &rate, &channels, &encoding) != MPG123_OK)
         return QStringLiteral("no MPEG audio in it (not an MP3 file?)");
-    m_format.setSampleRate(int(rate));
-    m_format.setChannelCount(channels);
-    m_format.setSampleFormat(QAudioFormat::Int16);
+    m_format.sampleRate = int(rate);
+    m_format.channels = channels;
     // Should a later frame change rate or channels, libmpg123 converts it to this one (or fails,
-    // and the sound ends with a warning): the sound server was told one format for the file.
+    // and the pass ends there): the sound server was told one format for the file.
     mpg123_format_none(m_handle);
     mpg123_format(m_handle, rate, channels, MPG123_ENC_SIGNED_16);
+    // Past the first frame, damage (a bad frame, a run of zeros from padding or a bad cut) is
+    // skipped, however long, to the next good frame or the end of the file.
+    mpg123_param(m_handle, MPG123_RESYNC_LIMIT, -1, 0);
 
     long encoderDelay = -1;
     mpg123_getstate(m_handle, MPG123_ENC_DELAY, &encoderDelay, nullptr);
@@ -106,10 +134,6 @@ QString Mp3Decoder::setUp() {
 
 Mp3Decoder::Chunk Mp3Decoder::decode(char *out, qint64 size) {
     Chunk chunk;
-    if (!m_problem.isEmpty()) {
-        chunk.outcome = Outcome::Failed;
-        return chunk;
-    }
     size -= size % m_format.bytesPerFrame();
     size_t done = 0;
     const int result = mpg123_read(m_handle, out, size_t(size), &done);
@@ -122,11 +146,9 @@ Mp3Decoder::Chunk Mp3Decoder::decode(char *out, qint64 size) {
         chunk.outcome = Outcome::PassEnded;
         break;
     default:
-        m_problem =
-            QStringLiteral("cannot decode it: %1")
-                .arg(QString::fromUtf8(result == MPG123_ERR ? mpg123_strerror(m_handle)
-                                                            : mpg123_plain_strerror(result)));
-        chunk.outcome = Outcome::Failed;
+        m_problem = QString::fromUtf8(result == MPG123_ERR ? mpg123_strerror(m_handle)
+                                                           : mpg123_plain_strerror(result));
+        chunk.outcome = Outcome::Damaged;
         break;
     }
     return chunk;

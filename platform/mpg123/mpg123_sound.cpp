@@ -1,37 +1,16 @@
 #include "platform/mpg123/mpg123_sound.h"
 
 #include "platform/clock.h"
-#include "platform/log.h"
-#include "platform/mpg123/sound_player.h"
+#include "platform/pulse/pulse_player.h"
 
-#include <QDeadlineTimer>
-#include <QThread>
+#include <QDateTime>
 
 namespace platform {
 
 Mpg123Sound::Mpg123Sound(Clock &clock)
-    : m_clock(clock)
-    , m_thread(new QThread)
-    , m_player(new SoundPlayer) {
-    m_thread->setObjectName(QStringLiteral("doduvar-sound"));
-    m_player->moveToThread(m_thread);
-    QObject::connect(m_thread, &QThread::finished, m_player, &QObject::deleteLater);
-}
+    : m_clock(clock) {}
 
-Mpg123Sound::~Mpg123Sound() {
-    if (!m_thread->isRunning()) {
-        delete m_player;
-        delete m_thread;
-        return;
-    }
-    m_thread->quit(); // the player goes with the thread's end
-    if (!m_thread->wait(QDeadlineTimer(shutdownWaitMs))) {
-        // Destroying a running thread would abort the program on its way out.
-        qCWarning(lcDoduvar, "the sound thread is stuck in the sound server: left behind");
-        return;
-    }
-    delete m_thread;
-}
+Mpg123Sound::~Mpg123Sound() = default;
 
 void Mpg123Sound::play(int count, const QString &path) {
     const std::int64_t second = m_clock.currentDateTime().toSecsSinceEpoch();
@@ -43,20 +22,17 @@ void Mpg123Sound::play(int count, const QString &path) {
     if (m_requestsThisSecond.contains(request))
         return;
     m_requestsThisSecond.append(request);
-    // Started by the first sound: until then the program has no sound thread and no connection
-    // to the sound server at all.
-    if (!m_thread->isRunning())
-        m_thread->start();
-    QMetaObject::invokeMethod(
-        m_player, [player = m_player, count, path, second] { player->play(count, path, second); },
-        Qt::QueuedConnection);
+    const int passes = count == once ? 1 : count;
+    if (passes < 1)
+        return;
+    if (!m_player)
+        m_player = std::make_unique<PulsePlayer>();
+    m_player->play(passes, path);
 }
 
 void Mpg123Sound::stop() {
-    if (!m_thread->isRunning())
-        return;
-    QMetaObject::invokeMethod(
-        m_player, [player = m_player] { player->stop(); }, Qt::QueuedConnection);
+    if (m_player)
+        m_player->stop();
 }
 
 } // namespace platform

@@ -2,5 +2,4 @@
 # freedesktop D-Bus services where the system has them.
 target_sources(doduvar_platform PRIVATE
     portable/portable_backend.cpp
-    unavailable_sound.cpp unavailable_sound.h
 )

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the test environment's null sink plays, recorded from its monitor by parec, with every
-// audio frame placed on the test's own clock.
+// What a null sink plays (the test environment's own, or one of a private sound server's), recorded
+// from its monitor by parec, with every audio frame placed on the test's own clock.
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -31,8 +31,13 @@ public:
         double lengthMs() const { return endMs - startMs; }
     };
 
-    explicit NullSinkRecording(const QElapsedTimer &clock)
-        : m_clock(clock) {
+    // `server`: a sound server address as in PULSE_SERVER; empty for the environment's own.
+    explicit NullSinkRecording(const QElapsedTimer &clock,
+                               const QString &sink = QStringLiteral("null"),
+                               const QString &server = QString())
+        : m_clock(clock)
+        , m_sink(sink)
+        , m_server(server) {
         QObject::connect(&m_parec, &QProcess::readyReadStandardOutput, [this] { take(); });
     }
     ~NullSinkRecording() { finish(); }
@@ -43,8 +48,9 @@ public:
         m_renderAheadMs = configuredLatencyMs();
         if (m_renderAheadMs < 0)
             return false;
+        m_parec.setProcessEnvironment(clientEnvironment());
         m_parec.start(QStringLiteral("parec"),
-                      {QStringLiteral("-d"), QStringLiteral("null.monitor"),
+                      {QStringLiteral("-d"), m_sink + QStringLiteral(".monitor"),
                        QStringLiteral("--raw"), QStringLiteral("--format=s16le"),
                        QStringLiteral("--rate=44100"), QStringLiteral("--channels=2"),
                        QStringLiteral("--latency-msec=10")});
@@ -135,14 +141,22 @@ public:
 private:
     static constexpr double windowMs = 10;
 
+    QProcessEnvironment clientEnvironment() const {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (!m_server.isEmpty())
+            environment.insert(QStringLiteral("PULSE_SERVER"), m_server);
+        return environment;
+    }
+
     // The null sink's configured latency, from "pactl list sinks"; -1 when not found.
-    static double configuredLatencyMs() {
+    double configuredLatencyMs() const {
         QProcess pactl;
+        pactl.setProcessEnvironment(clientEnvironment());
         pactl.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("sinks")});
         pactl.waitForFinished(5000);
         const QString sinks = QString::fromUtf8(pactl.readAllStandardOutput());
         for (const QString &sink : sinks.split(QStringLiteral("Sink #"))) {
-            if (!sink.contains(QStringLiteral("Name: null\n")))
+            if (!sink.contains(QStringLiteral("Name: %1\n").arg(m_sink)))
                 continue;
             const QRegularExpressionMatch latency =
                 QRegularExpression(QStringLiteral("configured (\\d+) usec")).match(sink);
@@ -168,6 +182,8 @@ private:
     }
 
     const QElapsedTimer &m_clock;
+    const QString m_sink;
+    const QString m_server;
     QProcess m_parec;
     QByteArray m_data;
     double m_firstFrameMs = std::numeric_limits<double>::max();

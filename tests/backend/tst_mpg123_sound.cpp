@@ -4,6 +4,7 @@
 #include "fake_clock.h"
 #include "null_sink_recording.h"
 #include "platform/mpg123/mpg123_sound.h"
+#include "test_environment.h"
 
 #include "warning_log.h"
 #include <QCoreApplication>
@@ -17,16 +18,39 @@
 #include <QThread>
 #include <QTimer>
 
-#include <cstdio>
 #include <memory>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
 
-// The test executable runs itself with this variable set to a file to play, as a stand-in for the
-// program with a sound server in trouble.
-const char *const childVariable = "DODUVAR_TEST_PLAY_AS_CHILD";
+// Tells whether anything opened the file at a path while it watched (inotify).
+class OpenWatch {
+public:
+    explicit OpenWatch(const QString &path)
+        : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        if (m_fd >= 0)
+            m_watching =
+                ::inotify_add_watch(m_fd, QFile::encodeName(path).constData(), IN_OPEN) >= 0;
+    }
+    ~OpenWatch() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Q_DISABLE_COPY_MOVE(OpenWatch)
+
+    // False also for a path that was not there to watch.
+    bool opened() const {
+        alignas(inotify_event) char events[4096];
+        return m_watching && ::read(m_fd, events, sizeof events) > 0;
+    }
+
+private:
+    int m_fd;
+    bool m_watching = false;
+};
 
 // Calls `request` on every 10 ms tick for `ms`, as the program's callers do through a matching
 // second. Returns the longest time between two ticks.
@@ -75,32 +99,37 @@ private slots:
     void nothingStaysAwakeAfterASound();
     void badFilesWarnOnceAndMakeNoNoise_data();
     void badFilesWarnOnceAndMakeNoNoise();
-    void soundServerTroubleIsWarnedOnce_data();
-    void soundServerTroubleIsWarnedOnce();
+    void soundServerTrouble_data();
+    void soundServerTrouble();
 
 private:
     QString fixture(const QString &name) const { return m_files.filePath(name); }
     bool makeMp3(const QString &name, const QStringList &inputArguments);
     double now() const { return m_clock.nsecsElapsed() / 1e6; }
+    // Records `recording` while `scene` makes its requests and waits for their sound; `scene` is
+    // given the time it starts at. False when the recording could not start.
+    template <typename Scene> bool recordWhile(NullSinkRecording &recording, Scene scene);
     // Checks that the two-tone file sounded pass after pass from `span`'s start, uninterrupted:
     // a restart would put 440 Hz where 880 Hz belongs.
     void verifyPassesInStep(const NullSinkRecording &recording,
                             const NullSinkRecording::Span &span);
     QStringList ourStreams() const;
-    bool startPrivateServer(QProcess &server, const QString &socket) const;
+    bool startPrivateServer(QProcess &server) const;
+    QString privateServer() const { return QStringLiteral("unix:") + fixture("private-server"); }
 
     QTemporaryDir m_files;
     QElapsedTimer m_clock;
     FakeClock m_wallClock;
     std::unique_ptr<platform::Mpg123Sound> m_sound;
     std::unique_ptr<WarningLog> m_warnings;
+    QByteArray m_pulseServer;
 };
 
 void TestMpg123Sound::initTestCase() {
-    if (qgetenv("DODUVAR_TEST_ENV") != "1")
-        QSKIP("needs the test environment's null sink: run scripts/test");
+    REQUIRE_TEST_BUSES();
     QVERIFY(m_files.isValid());
     m_clock.start();
+    m_pulseServer = qgetenv("PULSE_SERVER");
     const auto sine = [](int hz, double seconds) {
         return QStringList{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
                            QStringLiteral("sine=frequency=%1:duration=%2").arg(hz).arg(seconds)};
@@ -125,14 +154,22 @@ void TestMpg123Sound::initTestCase() {
     text.close();
     QFile tone(fixture("tone.mp3"));
     QVERIFY(tone.open(QIODevice::ReadOnly));
+    const QByteArray toneBytes = tone.readAll();
     QFile truncated(fixture("truncated.mp3"));
     QVERIFY(truncated.open(QIODevice::WriteOnly));
-    truncated.write(tone.read(tone.size() * 3 / 10));
+    truncated.write(toneBytes.left(toneBytes.size() * 3 / 10));
     truncated.close();
+    // A padded or badly cut file: the whole sound, then 100 KiB of zeros.
+    QFile padded(fixture("padded.mp3"));
+    QVERIFY(padded.open(QIODevice::WriteOnly));
+    padded.write(toneBytes + QByteArray(100 * 1024, '\0'));
+    padded.close();
     QVERIFY(QFile::copy(fixture("tone.mp3"), fixture("unreadable.mp3")));
     QVERIFY(::chmod(QFile::encodeName(fixture("unreadable.mp3")).constData(), 0) == 0);
     QVERIFY(QDir(m_files.path()).mkdir("folder.mp3"));
     QVERIFY(::mkfifo(QFile::encodeName(fixture("pipe.mp3")).constData(), 0644) == 0);
+    // A device of its own, the same as /dev/null, where the machine lets the test make one.
+    ::mknod(QFile::encodeName(fixture("device.mp3")).constData(), S_IFCHR | 0644, makedev(1, 3));
 }
 
 bool TestMpg123Sound::makeMp3(const QString &name, const QStringList &inputArguments) {
@@ -158,6 +195,16 @@ void TestMpg123Sound::init() {
 void TestMpg123Sound::cleanup() {
     m_sound.reset();
     m_warnings.reset();
+    qputenv("PULSE_SERVER", m_pulseServer);
+}
+
+template <typename Scene>
+bool TestMpg123Sound::recordWhile(NullSinkRecording &recording, Scene scene) {
+    if (!recording.start())
+        return false;
+    scene(now());
+    recording.finish();
+    return true;
 }
 
 void TestMpg123Sound::playsTheFileCountTimesWithoutGaps_data() {
@@ -170,6 +217,7 @@ void TestMpg123Sound::playsTheFileCountTimesWithoutGaps_data() {
     QTest::newRow("22.05 kHz mono, twice") << "mono22.mp3" << 2 << 2.0;
     QTest::newRow("path with spaces, Chinese, #, %, ? and quotes")
         << "a b 中文 #1 %20 ?x 'q' \"dq\".mp3" << platform::Sound::once << 1.0;
+    QTest::newRow("valid MP3 then zero padding, count 3") << "padded.mp3" << 3 << 3.0;
 }
 
 void TestMpg123Sound::playsTheFileCountTimesWithoutGaps() {
@@ -177,11 +225,12 @@ void TestMpg123Sound::playsTheFileCountTimesWithoutGaps() {
     QFETCH(int, count);
     QFETCH(double, seconds);
     NullSinkRecording recording(m_clock);
-    QVERIFY(recording.start());
-    const double requestMs = now();
-    m_sound->play(count, fixture(file));
-    QTest::qWait(int(seconds * 1000) + 800);
-    recording.finish();
+    double requestMs = 0;
+    QVERIFY(recordWhile(recording, [&](double startMs) {
+        requestMs = startMs;
+        m_sound->play(count, fixture(file));
+        QTest::qWait(int(seconds * 1000) + 800);
+    }));
 
     const auto span = recording.sounding();
     QVERIFY2(span, "nothing was heard");
@@ -215,15 +264,16 @@ void TestMpg123Sound::repeatedRequestsMakeOneSound() {
     QFETCH(int, count);
     QFETCH(double, seconds);
     NullSinkRecording recording(m_clock);
-    QVERIFY(recording.start());
-    const double requestMs = now();
-    onEveryTick(1000, [&] { m_sound->play(count, fixture(file)); });
-    if (count > 1) {
-        QTest::qWait(int(requestMs + seconds * 1000 - now()));
-        m_sound->stop();
-    }
-    QTest::qWait(int(requestMs + seconds * 1000 + 800 - now()));
-    recording.finish();
+    double requestMs = 0;
+    QVERIFY(recordWhile(recording, [&](double startMs) {
+        requestMs = startMs;
+        onEveryTick(1000, [&] { m_sound->play(count, fixture(file)); });
+        if (count > 1) {
+            QTest::qWait(int(requestMs + seconds * 1000 - now()));
+            m_sound->stop();
+        }
+        QTest::qWait(int(requestMs + seconds * 1000 + 800 - now()));
+    }));
 
     const auto span = recording.sounding();
     QVERIFY2(span, "nothing was heard");
@@ -262,16 +312,17 @@ void TestMpg123Sound::laterRequestsForTheSoundingFile() {
     QFETCH(double, seconds);
     const QString file = fixture("two-tone.mp3");
     NullSinkRecording recording(m_clock);
-    QVERIFY(recording.start());
-    const double requestMs = now();
-    m_sound->play(firstCount, file);
-    QTest::qWait(laterAfterMs);
-    m_wallClock.now = m_wallClock.now.addSecs(laterSecondsOn);
-    onEveryTick(100, [&] { m_sound->play(laterCount, file); });
-    QTest::qWait(int(requestMs + stopAfterMs - now()));
-    m_sound->stop();
-    QTest::qWait(800);
-    recording.finish();
+    double requestMs = 0;
+    QVERIFY(recordWhile(recording, [&](double startMs) {
+        requestMs = startMs;
+        m_sound->play(firstCount, file);
+        QTest::qWait(laterAfterMs);
+        m_wallClock.now = m_wallClock.now.addSecs(laterSecondsOn);
+        onEveryTick(100, [&] { m_sound->play(laterCount, file); });
+        QTest::qWait(int(requestMs + stopAfterMs - now()));
+        m_sound->stop();
+        QTest::qWait(800);
+    }));
 
     const auto span = recording.sounding();
     QVERIFY2(span, "nothing was heard");
@@ -294,16 +345,18 @@ void TestMpg123Sound::verifyPassesInStep(const NullSinkRecording &recording,
 
 void TestMpg123Sound::anotherFileReplacesTheSound() {
     NullSinkRecording recording(m_clock);
-    QVERIFY(recording.start());
-    const double firstMs = now();
-    m_sound->play(100, fixture("tone.mp3"));
-    QTest::qWait(600);
-    const double secondMs = now();
-    m_sound->play(100, fixture("stereo48.mp3")); // 880 Hz, and another sample format
-    QTest::qWait(1000);
-    m_sound->stop();
-    QTest::qWait(300);
-    recording.finish();
+    double firstMs = 0;
+    double secondMs = 0;
+    QVERIFY(recordWhile(recording, [&](double startMs) {
+        firstMs = startMs;
+        m_sound->play(100, fixture("tone.mp3"));
+        QTest::qWait(600);
+        secondMs = now();
+        m_sound->play(100, fixture("stereo48.mp3")); // 880 Hz, and another sample format
+        QTest::qWait(1000);
+        m_sound->stop();
+        QTest::qWait(300);
+    }));
 
     const auto span = recording.sounding();
     QVERIFY2(span, "nothing was heard");
@@ -324,19 +377,21 @@ void TestMpg123Sound::anotherFileReplacesTheSound() {
 
 void TestMpg123Sound::stopSilencesAtOnce() {
     m_sound->stop(); // nothing plays: no effect
-    NullSinkRecording recording(m_clock);
-    QVERIFY(recording.start());
     const QString file = fixture("tone.mp3");
-    const double requestMs = now();
-    m_sound->play(100, file);
-    QTest::qWait(1500);
-    const double stopMs = now();
-    m_sound->stop();
-    // The alarm's requests go on through its second: they do not bring it back.
-    onEveryTick(300, [&] { m_sound->play(100, file); });
-    QTest::qWait(700);
-    m_sound->stop();
-    recording.finish();
+    NullSinkRecording recording(m_clock);
+    double requestMs = 0;
+    double stopMs = 0;
+    QVERIFY(recordWhile(recording, [&](double startMs) {
+        requestMs = startMs;
+        m_sound->play(100, file);
+        QTest::qWait(1500);
+        stopMs = now();
+        m_sound->stop();
+        // The alarm's requests go on through its second: they do not bring it back.
+        onEveryTick(300, [&] { m_sound->play(100, file); });
+        QTest::qWait(700);
+        m_sound->stop();
+    }));
 
     const auto span = recording.sounding();
     QVERIFY2(span, "nothing was heard");
@@ -379,32 +434,42 @@ void TestMpg123Sound::badFilesWarnOnceAndMakeNoNoise_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("reason");
     QTest::addColumn<bool>("sounds");
-    const auto row = [](const char *name, const char *file, const char *reason, bool sounds) {
-        QTest::newRow(name) << QString::fromUtf8(file) << QString::fromUtf8(reason) << sounds;
+    QTest::addColumn<bool>("opened");
+    const auto row = [](const char *name, const char *file, const char *reason, bool sounds,
+                        bool opened) {
+        QTest::newRow(name) << QString::fromUtf8(file) << QString::fromUtf8(reason) << sounds
+                            << opened;
     };
-    row("missing", "missing.mp3", "No such file or directory", false);
-    row("empty", "empty.mp3", "empty", false);
-    row("a text file named .mp3", "text.mp3", "no MPEG audio", false);
-    row("truncated: what is left of it plays", "truncated.mp3", "cut short", true);
-    row("unreadable", "unreadable.mp3", "Permission denied", false);
-    row("a folder", "folder.mp3", "folder", false);
-    row("a named pipe: no waiting for a writer", "pipe.mp3", "not a regular file", false);
+    row("missing", "missing.mp3", "No such file or directory", false, false);
+    row("empty", "empty.mp3", "empty", false, false);
+    row("a text file named .mp3", "text.mp3", "no MPEG audio", false, true);
+    row("truncated: what is left of it plays", "truncated.mp3", "cut short", true, true);
+    row("unreadable", "unreadable.mp3", "Permission denied", false, false);
+    row("a folder", "folder.mp3", "folder", false, false);
+    row("a named pipe: no waiting for a writer", "pipe.mp3", "not a regular file", false, false);
+    row("a device node as ringtone", "device.mp3", "not a regular file", false, false);
 }
 
 void TestMpg123Sound::badFilesWarnOnceAndMakeNoNoise() {
     QFETCH(QString, file);
     QFETCH(QString, reason);
     QFETCH(bool, sounds);
+    QFETCH(bool, opened);
     if (file == QLatin1String("unreadable.mp3") && ::geteuid() == 0)
         QSKIP("running as root, which reads any file whatever its permissions");
     const QString path = fixture(file);
+    if (file == QLatin1String("device.mp3") && !QFileInfo::exists(path))
+        QSKIP("this machine does not let the test make a device node");
+    const OpenWatch watch(path);
     NullSinkRecording recording(m_clock);
-    QVERIFY(recording.start());
-    const double requestMs = now();
-    const qint64 longestGap = onEveryTick(1000, [&] { m_sound->play(100, path); });
-    QTest::qWait(400);
-    m_sound->stop();
-    recording.finish();
+    double requestMs = 0;
+    qint64 longestGap = 0;
+    QVERIFY(recordWhile(recording, [&](double startMs) {
+        requestMs = startMs;
+        longestGap = onEveryTick(1000, [&] { m_sound->play(100, path); });
+        QTest::qWait(400);
+        m_sound->stop();
+    }));
 
     QVERIFY2(longestGap < 200, qPrintable(QString::number(longestGap)));
     QTRY_COMPARE(WarningLog::soFar().size(), 1);
@@ -412,60 +477,86 @@ void TestMpg123Sound::badFilesWarnOnceAndMakeNoNoise() {
              qPrintable(WarningLog::soFar().at(0)));
     const auto span = recording.sounding(requestMs);
     QVERIFY2(bool(span) == sounds, qPrintable(describe(span, requestMs)));
+    // Anything but a regular file is refused before it is opened.
+    QCOMPARE(watch.opened(), opened);
     // Once a second, not once for good.
     m_wallClock.now = m_wallClock.now.addSecs(1);
     m_sound->play(100, path);
     QTRY_COMPARE(WarningLog::soFar().size(), 2);
 }
 
-void TestMpg123Sound::soundServerTroubleIsWarnedOnce_data() {
+void TestMpg123Sound::soundServerTrouble_data() {
+    QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("serverAtFirst");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("no sound server") << false << "there is no sound output";
+    QTest::addColumn<int>("serverDiesAfterMs"); // -1: it does not
+    QTest::addColumn<bool>("serverComesThenPlay");
+    QTest::addColumn<QStringList>("warned");
+    const QString gone = QStringLiteral("the sound stopped: the sound server is gone");
+    const QString noOutput = QStringLiteral("there is no sound output");
+    QTest::newRow("no sound server") << "tone.mp3" << false << -1 << false << QStringList{noOutput};
+    QTest::newRow("server appears after a failed first play")
+        << "tone.mp3" << false << -1 << true << QStringList{noOutput};
     QTest::newRow("the sound server goes away during an alarm")
-        << true << "the sound stopped: the sound server is gone";
+        << "tone.mp3" << true << 500 << false << QStringList{gone};
+    QTest::newRow("the sound server comes back after it went away")
+        << "tone.mp3" << true << 500 << true << QStringList{gone};
+    QTest::newRow("truncated file, then the server dies")
+        << "truncated.mp3" << true << 1500 << false << QStringList{"cut short", gone};
 }
 
-void TestMpg123Sound::soundServerTroubleIsWarnedOnce() {
+// The back-end on a sound server of the test's own, which it starts and stops: an alarm's worth of
+// requests within a second, the faults warned one by one, the user interface never held up, and
+// the sound back on the next request once the server is there again.
+void TestMpg123Sound::soundServerTrouble() {
+    QFETCH(QString, file);
     QFETCH(bool, serverAtFirst);
-    QFETCH(QString, reason);
-    // The child process has a sound server of its own, or none: Qt finds the sound server's
-    // outputs once a process.
-    const QString socket = fixture("private-server");
+    QFETCH(int, serverDiesAfterMs);
+    QFETCH(bool, serverComesThenPlay);
+    QFETCH(QStringList, warned);
+    qputenv("PULSE_SERVER", privateServer().toUtf8());
     QProcess server;
     if (serverAtFirst)
-        QVERIFY(startPrivateServer(server, socket));
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + socket);
-    environment.insert(QString::fromLatin1(childVariable), fixture("tone.mp3"));
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), QStringList());
-    if (serverAtFirst) {
-        QVERIFY(QTest::qWaitFor([&] { return child.canReadLine(); }, 10'000));
-        QTest::qWait(500); // into the alarm
-        server.kill();
-        QVERIFY(server.waitForFinished(5000));
-    }
-    QVERIFY2(child.waitForFinished(20'000), "no end to it");
-    const QString output = QString::fromUtf8(child.readAllStandardOutput());
-    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
-             qPrintable(output));
-    const QStringList lines = output.split('\n', Qt::SkipEmptyParts);
-    const QStringList warned = lines.filter(QStringLiteral("warning: "));
-    QVERIFY2(warned.size() == 1, qPrintable(output));
-    QVERIFY2(warned.at(0).contains(fixture("tone.mp3")) && warned.at(0).contains(reason),
-             qPrintable(warned.at(0)));
-    QVERIFY2(lines.contains(QStringLiteral("the event loop ran")), qPrintable(output));
+        QVERIFY(startPrivateServer(server));
+    if (serverDiesAfterMs >= 0)
+        QTimer::singleShot(serverDiesAfterMs, &server, [&server] {
+            server.kill();
+            server.waitForFinished(5000);
+        });
+    qint64 longestGap = onEveryTick(1000, [&] { m_sound->play(100, fixture(file)); });
+    longestGap =
+        std::max(longestGap, onEveryTick(std::max(0, serverDiesAfterMs - 1000) + 700, [] {}));
+    QVERIFY2(longestGap < 200, qPrintable(QString::number(longestGap)));
+    const QStringList warnings = WarningLog::soFar();
+    QVERIFY2(warnings.size() == warned.size(), qPrintable(warnings.join('\n')));
+    for (int i = 0; i < warned.size(); ++i)
+        QVERIFY2(warnings.at(i).contains(fixture(file)) && warnings.at(i).contains(warned.at(i)),
+                 qPrintable(warnings.join('\n')));
+    if (!serverComesThenPlay)
+        return;
+
+    QVERIFY(startPrivateServer(server));
+    m_wallClock.now = m_wallClock.now.addSecs(1);
+    NullSinkRecording recording(m_clock, QStringLiteral("private"), privateServer());
+    double requestMs = 0;
+    QVERIFY(recordWhile(recording, [&](double startMs) {
+        requestMs = startMs;
+        m_sound->play(platform::Sound::once, fixture("tone.mp3"));
+        QTest::qWait(1800);
+    }));
+    const auto span = recording.sounding(requestMs);
+    QVERIFY2(span && qAbs(span->lengthMs() - 1000) <= 100, qPrintable(describe(span, requestMs)));
+    QCOMPARE(WarningLog::soFar(), warnings);
+    server.kill();
+    server.waitForFinished(5000);
 }
 
-bool TestMpg123Sound::startPrivateServer(QProcess &server, const QString &socket) const {
+bool TestMpg123Sound::startPrivateServer(QProcess &server) const {
     const QString home = fixture("private-server-home");
     QDir().mkpath(home);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // Off the session bus, where the environment's own server holds the name.
     environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    environment.remove(QStringLiteral("PULSE_SERVER"));
     environment.insert(QStringLiteral("HOME"), home);
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + "/.config");
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
@@ -475,13 +566,14 @@ bool TestMpg123Sound::startPrivateServer(QProcess &server, const QString &socket
                  {"--daemonize=no", "-n", "--exit-idle-time=-1", "--realtime=no",
                   "--high-priority=no", "--log-target=stderr", "--log-level=error",
                   "--load=module-null-sink sink_name=private norewinds=1",
-                  "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket});
+                  "--load=module-native-protocol-unix auth-anonymous=1 socket=" +
+                      fixture("private-server")});
     return server.waitForStarted(5000) &&
            QTest::qWaitFor(
                [&] {
                    QProcess pactl;
                    QProcessEnvironment client = QProcessEnvironment::systemEnvironment();
-                   client.insert(QStringLiteral("PULSE_SERVER"), "unix:" + socket);
+                   client.insert(QStringLiteral("PULSE_SERVER"), privateServer());
                    pactl.setProcessEnvironment(client);
                    pactl.start(QStringLiteral("pactl"), {QStringLiteral("info")});
                    return pactl.waitForFinished(5000) && pactl.exitCode() == 0;
@@ -502,44 +594,5 @@ QStringList TestMpg123Sound::ourStreams() const {
     return streams;
 }
 
-namespace {
-
-// The program's sound requests in a process of their own: an alarm's worth within a second, then
-// a while of nothing. Prints what was warned, and whether the event loop kept going.
-int playAsChild(const QString &path) {
-    qInstallMessageHandler(
-        [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
-            if (type == QtWarningMsg && QByteArray(context.category) == "doduvar")
-                std::printf("warning: %s\n", qPrintable(message));
-            else
-                std::fprintf(stderr, "%s\n", qPrintable(message));
-            std::fflush(stdout);
-        });
-    std::printf("requesting\n");
-    std::fflush(stdout);
-    FakeClock wallClock;
-    platform::Mpg123Sound sound(wallClock);
-    int ticks = 0;
-    qint64 longestGap = onEveryTick(1000, [&] {
-        ++ticks;
-        sound.play(100, path);
-    });
-    longestGap = std::max(longestGap, onEveryTick(1500, [&] { ++ticks; }));
-    if (ticks >= 125 && longestGap < 200)
-        std::printf("the event loop ran\n");
-    std::fflush(stdout);
-    return 0;
-}
-
-} // namespace
-
-int main(int argc, char *argv[]) {
-    QCoreApplication application(argc, argv);
-    if (qEnvironmentVariableIsSet(childVariable))
-        return playAsChild(qEnvironmentVariable(childVariable));
-    TestMpg123Sound test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
-
+QTEST_GUILESS_MAIN(TestMpg123Sound)
 #include "tst_mpg123_sound.moc"

@@ -15,7 +15,7 @@
 #include "platform/freedesktop/dbus_power.h"
 #include "platform/heartbeat.h"
 #include "platform/linux/aligned_heartbeat.h"
-#include "platform/mpg123/mpg123_sound.h"
+#include "platform/module_sound.h"
 #include "platform/qt/wall_clock.h"
 #include "ui/main_window.h"
 #include "ui/spin_edit.h"
@@ -173,7 +173,7 @@ struct RealProgram {
     std::unique_ptr<platform::Heartbeat> heartbeat = platform::createAlignedHeartbeat();
     platform::DbusPower dbusPower;
     NotedPower power{dbusPower};
-    platform::Mpg123Sound sound{clock};
+    platform::ModuleSound sound{clock, QStringLiteral(DODUVAR_SOUND_MODULE)};
     app::Program program;
 };
 

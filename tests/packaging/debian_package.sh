@@ -10,11 +10,14 @@ trap 'e2e_stop_program; rm -rf "$work"' EXIT
 (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >/dev/null)
 deb=$(ls "$work"/package/*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libqt6widgets6 libqt6multimedia6 libqt6dbus6 libmpg123-0 fonts-noto-cjk pulseaudio; do
+for needed in libqt6widgets6 libqt6dbus6 libmpg123-0 libpulse0 fonts-noto-cjk pulseaudio; do
     grep -q "$needed" <<<"$depends" || e2e_fail "Depends lacks $needed: $depends"
 done
 dpkg -x "$deb" "$work/root"
 [[ -x $work/root/usr/bin/doduvar ]] || e2e_fail "no program in the package"
+compgen -G "$work/root/usr/lib/doduvar/libdoduvar-sound.so" >/dev/null ||
+    compgen -G "$work/root/usr/lib/*/doduvar/libdoduvar-sound.so" >/dev/null ||
+    e2e_fail "no sound module in the package"
 
 E2E_PROGRAM=$work/root/usr/bin/doduvar
 e2e_start_program

@@ -1,0 +1,58 @@
+#include "platform/module_sound.h"
+
+#include "platform/unavailable_sound.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLibrary>
+
+namespace platform {
+
+namespace {
+
+const char *const moduleFileName = "libdoduvar-sound.so";
+
+} // namespace
+
+ModuleSound::ModuleSound(Clock &clock, const QString &modulePath)
+    : m_clock(clock)
+    , m_modulePath(modulePath) {}
+
+// The module stays loaded: the back-end's thread may outlive this object by a moment.
+ModuleSound::~ModuleSound() = default;
+
+QString ModuleSound::installedModule() {
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    const QString installed =
+        QStringLiteral("%1/%2/%3")
+            .arg(programFolder, QStringLiteral(DODUVAR_SOUND_MODULE_FROM_PROGRAM), moduleFileName);
+    if (QFileInfo::exists(installed))
+        return installed;
+    return QStringLiteral("%1/%2").arg(programFolder, moduleFileName);
+}
+
+void ModuleSound::play(int count, const QString &path) {
+    backEnd().play(count, path);
+}
+
+void ModuleSound::stop() {
+    // Nothing can sound before the first play.
+    if (m_backEnd)
+        m_backEnd->stop();
+}
+
+Sound &ModuleSound::backEnd() {
+    if (m_backEnd)
+        return *m_backEnd;
+    QLibrary module(m_modulePath);
+    const auto create = reinterpret_cast<Factory>(module.resolve("doduvar_create_sound"));
+    if (create)
+        m_backEnd.reset(create(&m_clock));
+    else
+        m_backEnd = std::make_unique<UnavailableSound>(
+            m_clock,
+            QStringLiteral("the sound module cannot be loaded: %1").arg(module.errorString()));
+    return *m_backEnd;
+}
+
+} // namespace platform

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/sound.h"
+
+#include <memory>
+
+namespace platform {
+
+class Clock;
+
+// The sound service whose back-end (the MP3 decoder and the sound server's client library) is a
+// module of its own, loaded at the first play: a program that never plays a sound never has any
+// of it in memory. When the module cannot be loaded, every play request says so on the log.
+class ModuleSound final : public Sound {
+public:
+    // What the module exports as "doduvar_create_sound": a new sound service on `clock`.
+    using Factory = Sound *(*)(Clock *clock);
+
+    ModuleSound(Clock &clock, const QString &modulePath);
+    ~ModuleSound() override;
+    Q_DISABLE_COPY_MOVE(ModuleSound)
+
+    // The module installed with the program: beside it in a build tree, in its library folder
+    // once installed.
+    static QString installedModule();
+
+    void play(int count, const QString &path) override;
+    void stop() override;
+
+private:
+    Sound &backEnd();
+
+    Clock &m_clock;
+    const QString m_modulePath;
+    std::unique_ptr<Sound> m_backEnd;
+};
+
+} // namespace platform

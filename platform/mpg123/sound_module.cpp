@@ -1,0 +1,10 @@
+// The entry point of the sound module, which ModuleSound loads at the first play.
+
+#include "platform/module_sound.h"
+#include "platform/mpg123/mpg123_sound.h"
+
+extern "C" Q_DECL_EXPORT platform::Sound *doduvar_create_sound(platform::Clock *clock) {
+    return new platform::Mpg123Sound(*clock);
+}
+
+static_assert(std::is_same_v<decltype(&doduvar_create_sound), platform::ModuleSound::Factory>);
