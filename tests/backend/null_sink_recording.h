@@ -12,14 +12,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <optional>
+#include <vector>
 
 class NullSinkRecording {
 public:
     static constexpr int rate = 44100;
-    static constexpr int frameBytes = 4; // s16le, two channels
     // A sine at the amplitude of ffmpeg's sine source (1/8 of full scale), as RMS.
     static constexpr double toneRms = 32767.0 / 8 / 1.41421356;
     // Above this a 10 ms window counts as sounding; silence from the null sink is all zeros.
@@ -70,7 +69,7 @@ public:
         m_parec.waitForFinished(5000);
     }
 
-    qint64 frames() const { return m_data.size() / frameBytes; }
+    qint64 frames() const { return qint64(m_samples.size()) / 2; }
 
     // The time of a frame on the test's clock: the recording's frame count, put as late as every
     // delivery allows. The sink renders ahead of its own clock by up to its latency, so this runs
@@ -171,21 +170,25 @@ private:
         if (chunk.isEmpty())
             return;
         const double arrivedMs = m_clock.nsecsElapsed() / 1e6;
-        m_data += chunk;
+        m_unparsed += chunk;
+        const qsizetype whole = m_unparsed.size() - m_unparsed.size() % 2;
+        for (qsizetype i = 0; i < whole; i += 2)
+            m_samples.push_back(qint16(quint16(quint8(m_unparsed.at(i))) |
+                                       quint16(quint8(m_unparsed.at(i + 1)) << 8)));
+        m_unparsed.remove(0, whole);
         m_firstFrameMs = std::min(m_firstFrameMs, arrivedMs - frames() * 1000.0 / rate);
     }
 
     double sample(qint64 frame, int channel) const {
-        qint16 value;
-        std::memcpy(&value, m_data.constData() + frame * frameBytes + channel * 2, 2);
-        return value;
+        return m_samples[size_t(frame * 2 + channel)];
     }
 
     const QElapsedTimer &m_clock;
     const QString m_sink;
     const QString m_server;
     QProcess m_parec;
-    QByteArray m_data;
+    QByteArray m_unparsed;         // a sample's first byte, between two deliveries
+    std::vector<qint16> m_samples; // s16le, the two channels interleaved
     double m_firstFrameMs = std::numeric_limits<double>::max();
     double m_renderAheadMs = 0;
 };
