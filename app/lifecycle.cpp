@@ -6,9 +6,7 @@
 #include "platform/look.h"
 #include "platform/tray_icon.h"
 #include "ui/main_window.h"
-#include "ui/tray_command.h"
 
-#include <QAction>
 #include <QCoreApplication>
 #include <QPushButton>
 
@@ -20,13 +18,15 @@ const QString Lifecycle::contactNumber = QStringLiteral("800100200");
 const QString Lifecycle::trayTooltip =
     QStringLiteral(" Doduvar\r\nby：Rirevi\r\nQQ：") + Lifecycle::contactNumber;
 
-Lifecycle::Lifecycle(ui::MainWindow &window, const platform::Services &services)
+Lifecycle::Lifecycle(ui::MainWindow &window, platform::Dialogs &dialogs, platform::TrayIcon &tray,
+                     platform::Look &look)
     : QObject(&window)
     , m_window(window)
-    , m_services(services) {
+    , m_dialogs(dialogs)
+    , m_tray(tray)
+    , m_look(look) {
     connect(window.按钮6, &QPushButton::clicked, this, &Lifecycle::hideToTray);
     connect(window.按钮5, &QPushButton::clicked, this, &Lifecycle::exitSequence);
-    ui::connectTrayCommand(window.exitItem, services.dialogs, this, [this] { exitSequence(); });
     // Queued: a state change is reported while Qt is still minimising or showing the window.
     connect(&window, &ui::MainWindow::windowStateChanged, this, &Lifecycle::checkMinimised,
             Qt::QueuedConnection);
@@ -35,8 +35,8 @@ Lifecycle::Lifecycle(ui::MainWindow &window, const platform::Services &services)
 }
 
 void Lifecycle::created() {
-    m_services.look.apply(platform::Look::Themed);
-    m_services.tray.install(m_window.windowIcon(), trayTooltip, m_window.trayMenu);
+    m_look.apply(platform::Look::Themed);
+    m_tray.install(m_window.windowIcon(), trayTooltip, m_window.trayMenu);
     m_window.stopAlarmItem->setVisible(false);
     m_window.showItem->setVisible(false);
     m_window.时钟1->setInterval(10);
@@ -45,18 +45,18 @@ void Lifecycle::created() {
 void Lifecycle::hideToTray() {
     m_window.hideItem->setVisible(false);
     m_window.showItem->setVisible(true);
-    makeInvisible(m_window, m_services.tray);
+    makeInvisible(m_window, m_tray);
     minimise(m_window);
 }
 
 void Lifecycle::checkMinimised() {
     if (m_window.isMinimized())
-        makeInvisible(m_window, m_services.tray);
+        makeInvisible(m_window, m_tray);
 }
 
 void Lifecycle::exitSequence() {
-    const auto answer = m_services.dialogs.messageBox(
-        QStringLiteral("    是否真的要退出？"), platform::YesNoQuestion, QStringLiteral("提示："));
+    const auto answer = m_dialogs.messageBox(QStringLiteral("    是否真的要退出？"),
+                                             platform::YesNoQuestion, QStringLiteral("提示："));
     if (answer != MessageBoxAnswer::Yes)
         return;
     stopTimersAndRemoveTrayIcon();
@@ -72,8 +72,8 @@ void Lifecycle::destroyWindow() {
 }
 
 void Lifecycle::farewell() {
-    m_services.dialogs.messageBox(QStringLiteral("感谢使用本程序，欢迎下次继续使用！"),
-                                  platform::Information, QStringLiteral("感谢："));
+    m_dialogs.messageBox(QStringLiteral("感谢使用本程序，欢迎下次继续使用！"),
+                         platform::Information, QStringLiteral("感谢："));
     stopTimersAndRemoveTrayIcon();
     // The window is already being destroyed: asking again would have no further effect.
 }
@@ -81,7 +81,7 @@ void Lifecycle::farewell() {
 void Lifecycle::stopTimersAndRemoveTrayIcon() {
     m_window.时钟1->setInterval(0);
     m_window.时钟2->setInterval(0);
-    m_services.tray.remove();
+    m_tray.remove();
 }
 
 void Lifecycle::endAtOnce() {

@@ -1,9 +1,12 @@
 #pragma once
 
-#include "platform/services.h"
-
 #include <QObject>
 
+namespace platform {
+class Dialogs;
+class Look;
+class TrayIcon;
+} // namespace platform
 namespace ui {
 class MainWindow;
 }
@@ -19,7 +22,8 @@ public:
     static const QString contactNumber;
     static const QString trayTooltip;
 
-    Lifecycle(ui::MainWindow &window, const platform::Services &services);
+    Lifecycle(ui::MainWindow &window, platform::Dialogs &dialogs, platform::TrayIcon &tray,
+              platform::Look &look);
 
     // The main window's created event.
     void created();
@@ -27,7 +31,7 @@ public:
     void hideToTray();
     // The window's state changed: a minimised window goes to the tray.
     void checkMinimised();
-    // 按钮5 and the tray item "退出": ask, then tear down and destroy the window.
+    // 按钮5 and the tray-menu item "退出": ask, then tear down and destroy the window.
     void exitSequence();
     // Destroys the main window, however that comes about: the farewell first. A repeated request
     // has no further effect.
@@ -41,7 +45,9 @@ private:
     void stopTimersAndRemoveTrayIcon();
 
     ui::MainWindow &m_window;
-    platform::Services m_services;
+    platform::Dialogs &m_dialogs;
+    platform::TrayIcon &m_tray;
+    platform::Look &m_look;
     bool m_destroying = false;
 };
 

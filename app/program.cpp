@@ -20,18 +20,23 @@ namespace app {
 Program::Program(const platform::Services &services)
     : m_window(new ui::MainWindow(services.heartbeat, services.dialogs)) {
     // Every handler is owned by the window and goes with it.
-    m_lifecycle = new Lifecycle(*m_window, services);
-    new TrayMenu(*m_window, services);
+    m_lifecycle = new Lifecycle(*m_window, services.dialogs, services.tray, services.look);
+    auto *trayMenu = new TrayMenu(*m_window, services.tray, services.dialogs);
     new TrayLossGuard(*m_window, services.tray, services.heartbeat);
     new Instructions(*m_window);
     new schedule::ClockDisplay(*m_window, services.clock);
     new schedule::ActionModes(*m_window);
-    new schedule::Trigger(*m_window, services);
+    new schedule::Trigger(*m_window, services.power, services.sound);
     new schedule::ImmediateActions(*m_window, services.power);
-    auto *alarmStop = new sound::AlarmStop(*m_window, services.sound, services.dialogs);
-    new schedule::Arming(*m_window, services.dialogs, [alarmStop] { alarmStop->run(); });
+    auto *arming = new schedule::Arming(*m_window, services.dialogs);
+    auto *alarmStop = new sound::AlarmStop(*m_window, services.sound);
     new sound::Ringtone(*m_window);
     new sound::Chimes(*m_window, services.dialogs, services.sound);
+
+    // The wires between the handlers.
+    QObject::connect(trayMenu, &TrayMenu::exitChosen, m_lifecycle, &Lifecycle::exitSequence);
+    QObject::connect(trayMenu, &TrayMenu::stopAlarmChosen, alarmStop, &sound::AlarmStop::run);
+    QObject::connect(arming, &schedule::Arming::alarmCancelled, alarmStop, &sound::AlarmStop::run);
 }
 
 Program::~Program() {

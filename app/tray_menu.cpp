@@ -5,25 +5,36 @@
 #include "platform/tray_icon.h"
 #include "ui/main_window.h"
 #include "ui/picture_box.h"
-#include "ui/tray_command.h"
 
+#include <QAction>
 #include <QCursor>
 #include <QMenu>
 
 namespace app {
 
-TrayMenu::TrayMenu(ui::MainWindow &window, const platform::Services &services)
+TrayMenu::TrayMenu(ui::MainWindow &window, platform::TrayIcon &tray,
+                   const platform::Dialogs &dialogs)
     : QObject(&window)
     , m_window(window)
-    , m_services(services) {
-    connect(&services.tray, &platform::TrayIcon::activated, this, &TrayMenu::trayActivated);
+    , m_tray(tray)
+    , m_dialogs(dialogs) {
+    connect(&tray, &platform::TrayIcon::activated, this, &TrayMenu::trayActivated);
     connect(window.图片框1, &ui::PictureBox::rightButtonPressed, this, &TrayMenu::popUp);
-    ui::connectTrayCommand(window.hideItem, services.dialogs, this, [this] { hideWindow(); });
-    ui::connectTrayCommand(window.showItem, services.dialogs, this, [this] { showWindow(); });
+    onChosen(window.hideItem, [this] { hideWindow(); });
+    onChosen(window.showItem, [this] { showWindow(); });
+    onChosen(window.exitItem, [this] { emit exitChosen(); });
+    onChosen(window.stopAlarmItem, [this] { emit stopAlarmChosen(); });
 }
 
-void TrayMenu::trayActivated(int code) {
-    if (m_services.dialogs.isMessageBoxOpen())
+template <typename Command> void TrayMenu::onChosen(QAction *item, Command command) {
+    connect(item, &QAction::triggered, this, [this, command] {
+        if (!m_dialogs.isMessageBoxOpen())
+            command();
+    });
+}
+
+void TrayMenu::trayActivated(platform::TrayIcon::ActionCode code) {
+    if (m_dialogs.isMessageBoxOpen())
         return;
     switch (code) {
     case platform::TrayIcon::Restore:
@@ -46,7 +57,7 @@ void TrayMenu::popUp() {
 }
 
 void TrayMenu::hideWindow() {
-    makeInvisible(m_window, m_services.tray);
+    makeInvisible(m_window, m_tray);
     minimise(m_window);
     m_window.hideItem->setVisible(false);
     m_window.showItem->setVisible(true);

@@ -1,32 +1,49 @@
 #pragma once
 
-#include "platform/services.h"
+#include "platform/tray_icon.h"
 
 #include <QObject>
 
+class QAction;
+
+namespace platform {
+class Dialogs;
+}
 namespace ui {
 class MainWindow;
 }
 
 namespace app {
 
-// The tray icon's mouse actions, the popup of the tray menu and its items "隐藏" and "显示".
-// ("退出" and "关闭闹钟" belong to the exit sequence and the alarm stop.)
+// The tray icon's mouse actions, the popup of the tray menu and its four items: "隐藏" and "显示"
+// here, "退出" and "关闭闹钟" handed on to the exit sequence and the alarm stop.
+//
+// While any message box of the program is up, a tray action or tray-menu command does nothing: no
+// handler paused in a box resumes on a window that has gone meanwhile, and no second question
+// opens over the first.
 class TrayMenu final : public QObject {
     Q_OBJECT
 
 public:
-    TrayMenu(ui::MainWindow &window, const platform::Services &services);
+    TrayMenu(ui::MainWindow &window, platform::TrayIcon &tray, const platform::Dialogs &dialogs);
 
-    void trayActivated(int code);
+    void trayActivated(platform::TrayIcon::ActionCode code);
     // Opens the tray menu at the pointer, once: a host that opened it already is left to it.
     void popUp();
     void hideWindow();
     void showWindow();
 
+signals:
+    void exitChosen();
+    void stopAlarmChosen();
+
 private:
+    // Runs `command` when `item` is chosen, unless a message box is up.
+    template <typename Command> void onChosen(QAction *item, Command command);
+
     ui::MainWindow &m_window;
-    platform::Services m_services;
+    const platform::TrayIcon &m_tray;
+    const platform::Dialogs &m_dialogs;
 };
 
 } // namespace app

@@ -18,7 +18,8 @@ public:
     virtual ~Dialogs() = default;
 
     // Shows `text` ("\r\n" is a line break) and returns the button that dismissed the box.
-    virtual MessageBoxAnswer messageBox(const QString &text, int flags, const QString &title) = 0;
+    virtual MessageBoxAnswer messageBox(const QString &text, MessageBoxFlags flags,
+                                        const QString &title) = 0;
     // True while any message box of the program is up.
     virtual bool isMessageBoxOpen() const = 0;
     // Lets the user choose a file to open; the chosen file's full path, or an empty text when the

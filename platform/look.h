@@ -8,7 +8,7 @@ public:
     enum StyleCode : int { Themed = 3 };
 
     virtual ~Look() = default;
-    virtual void apply(int styleCode) = 0;
+    virtual void apply(StyleCode styleCode) = 0;
 };
 
 } // namespace platform

@@ -20,6 +20,7 @@ public:
         DoubleClick = 4,
         MiddleClick = 5,
     };
+    Q_ENUM(ActionCode)
 
     using QObject::QObject;
 
@@ -31,7 +32,7 @@ public:
     virtual void remove() = 0;
 
 signals:
-    void activated(int code);
+    void activated(platform::TrayIcon::ActionCode code);
 };
 
 } // namespace platform

@@ -33,11 +33,10 @@ void uncheck(QRadioButton *mode) {
 
 } // namespace
 
-Arming::Arming(ui::MainWindow &window, platform::Dialogs &dialogs, std::function<void()> alarmStop)
+Arming::Arming(ui::MainWindow &window, platform::Dialogs &dialogs)
     : QObject(&window)
     , m_window(window)
-    , m_dialogs(dialogs)
-    , m_alarmStop(std::move(alarmStop)) {
+    , m_dialogs(dialogs) {
     connect(window.按钮1, &QPushButton::clicked, this, &Arming::clicked);
 }
 
@@ -85,7 +84,7 @@ void Arming::cancel() {
         platform::MessageBoxAnswer::Yes)
         return;
     if (m_window.单选框6->isChecked()) {
-        m_alarmStop();
+        emit alarmCancelled();
         return;
     }
     m_dialogs.messageBox(setTimeAndMode(QStringLiteral("您已经取消了在【"),

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <functional>
 
 namespace platform {
 class Dialogs;
@@ -17,12 +16,15 @@ class Arming final : public QObject {
     Q_OBJECT
 
 public:
-    // `alarmStop` is what cancelling an armed alarm runs in place of the plain disarm.
-    Arming(ui::MainWindow &window, platform::Dialogs &dialogs, std::function<void()> alarmStop);
+    Arming(ui::MainWindow &window, platform::Dialogs &dialogs);
 
     void clicked();
     void arm();
     void cancel();
+
+signals:
+    // Cancelling an armed alarm: the alarm stop runs in place of the plain disarm.
+    void alarmCancelled();
 
 private:
     QString setTimeAndMode(const QString &before, const QString &between,
@@ -30,7 +32,6 @@ private:
 
     ui::MainWindow &m_window;
     platform::Dialogs &m_dialogs;
-    std::function<void()> m_alarmStop;
 };
 
 } // namespace schedule

@@ -11,11 +11,18 @@
 
 namespace schedule {
 
-Trigger::Trigger(ui::MainWindow &window, const platform::Services &services)
+using platform::Power;
+
+Trigger::Trigger(ui::MainWindow &window, platform::Power &power, platform::Sound &sound)
     : QObject(&window)
     , m_window(window)
-    , m_power(services.power)
-    , m_sound(services.sound) {
+    , m_sound(sound)
+    , m_actions({{window.单选框1, [&power] { power.request(Power::PowerOff); }},
+                 {window.单选框2, [&power] { power.request(Power::Reboot); }},
+                 {window.单选框3, [&power] { power.request(Power::LogOff); }},
+                 {window.单选框4, [&power] { power.request(Power::Suspend); }},
+                 {window.单选框5, [&power] { power.request(Power::Hibernate); }},
+                 {window.单选框6, [this] { soundTheAlarm(); }}}) {
     connect(window.时钟2, &platform::TimerControl::tick, this, &Trigger::tick);
 }
 
@@ -23,15 +30,9 @@ void Trigger::tick() {
     if (m_window.编辑框3->text() != m_window.编辑框7->text())
         return;
     // Each mode is tested on its own, in order: the radio group checks at most one of them.
-    const QList<QRadioButton *> modes = m_window.actionModes();
-    for (int i = 0; i < modes.size(); ++i) {
-        if (!modes.at(i)->isChecked())
-            continue;
-        const int code = i + 1;
-        if (code <= platform::Power::Hibernate)
-            m_power.request(code);
-        else
-            soundTheAlarm();
+    for (const auto &[mode, action] : m_actions) {
+        if (mode->isChecked())
+            action();
     }
 }
 

@@ -1,8 +1,16 @@
 #pragma once
 
-#include "platform/services.h"
-
+#include <QList>
 #include <QObject>
+#include <QPair>
+#include <functional>
+
+class QRadioButton;
+
+namespace platform {
+class Power;
+class Sound;
+} // namespace platform
 
 namespace ui {
 class MainWindow;
@@ -18,7 +26,7 @@ class Trigger final : public QObject {
 public:
     static constexpr int alarmRepeatCount = 100;
 
-    Trigger(ui::MainWindow &window, const platform::Services &services);
+    Trigger(ui::MainWindow &window, platform::Power &power, platform::Sound &sound);
 
     void tick();
 
@@ -26,8 +34,9 @@ private:
     void soundTheAlarm();
 
     ui::MainWindow &m_window;
-    platform::Power &m_power;
     platform::Sound &m_sound;
+    // Each mode's action, in the order the modes are tested.
+    const QList<QPair<QRadioButton *, std::function<void()>>> m_actions;
 };
 
 } // namespace schedule

@@ -1,22 +1,19 @@
 #include "sound/alarm_stop.h"
 
-#include "platform/dialogs.h"
 #include "platform/sound.h"
 #include "schedule/disarm.h"
 #include "ui/main_window.h"
-#include "ui/tray_command.h"
 
 #include <QAction>
 #include <QPushButton>
 
 namespace sound {
 
-AlarmStop::AlarmStop(ui::MainWindow &window, platform::Sound &sound, platform::Dialogs &dialogs)
+AlarmStop::AlarmStop(ui::MainWindow &window, platform::Sound &sound)
     : QObject(&window)
     , m_window(window)
     , m_sound(sound) {
     connect(window.按钮3, &QPushButton::clicked, this, &AlarmStop::run);
-    ui::connectTrayCommand(window.stopAlarmItem, dialogs, this, [this] { run(); });
 }
 
 void AlarmStop::run() {

@@ -3,9 +3,8 @@
 #include <QObject>
 
 namespace platform {
-class Dialogs;
 class Sound;
-} // namespace platform
+}
 namespace ui {
 class MainWindow;
 }
@@ -13,12 +12,12 @@ class MainWindow;
 namespace sound {
 
 // Silences the sound and returns the schedule to idle, with no question and no message. Run by
-// 按钮3 "关闭", by the tray item "关闭闹钟" and by cancelling an armed alarm.
+// 按钮3 "关闭", by the tray-menu item "关闭闹钟" and by cancelling an armed alarm.
 class AlarmStop final : public QObject {
     Q_OBJECT
 
 public:
-    AlarmStop(ui::MainWindow &window, platform::Sound &sound, platform::Dialogs &dialogs);
+    AlarmStop(ui::MainWindow &window, platform::Sound &sound);
 
     void run();
 

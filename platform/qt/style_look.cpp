@@ -6,7 +6,7 @@
 
 namespace platform {
 
-void StyleLook::apply(int styleCode) {
+void StyleLook::apply(StyleCode styleCode) {
     if (styleCode != Themed)
         return;
     QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion"));

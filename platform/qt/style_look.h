@@ -7,7 +7,7 @@ namespace platform {
 // Style code 3 is the Fusion style, so the fixed pixel layout looks the same on every desktop.
 class StyleLook final : public Look {
 public:
-    void apply(int styleCode) override;
+    void apply(StyleCode styleCode) override;
 };
 
 } // namespace platform

@@ -6,7 +6,7 @@ namespace platform {
 
 namespace {
 
-int codeOf(QSystemTrayIcon::ActivationReason reason) {
+TrayIcon::ActionCode codeOf(QSystemTrayIcon::ActivationReason reason) {
     switch (reason) {
     case QSystemTrayIcon::Trigger:
         return TrayIcon::Restore;

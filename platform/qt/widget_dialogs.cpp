@@ -6,7 +6,8 @@
 
 namespace platform {
 
-MessageBoxAnswer WidgetDialogs::messageBox(const QString &text, int flags, const QString &title) {
+MessageBoxAnswer WidgetDialogs::messageBox(const QString &text, MessageBoxFlags flags,
+                                           const QString &title) {
     const bool question = (flags & YesNoQuestion) != 0;
     QMessageBox box(question ? QMessageBox::NoIcon : QMessageBox::Information, title,
                     QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),

@@ -81,7 +81,8 @@ void TestPlatformDialogs::messageBoxes() {
         openMeanwhile = services->services().dialogs.isMessageBoxOpen();
     });
     const auto result = services->services().dialogs.messageBox(
-        QStringLiteral("第一行\r\n\r\n第三行"), flags, QStringLiteral("提示："));
+        QStringLiteral("第一行\r\n\r\n第三行"), static_cast<platform::MessageBoxFlags>(flags),
+        QStringLiteral("提示："));
     QCOMPARE(int(result), answer);
     QCOMPARE(shownText, QStringLiteral("第一行\n\n第三行"));
     QCOMPARE(shownTitle, QStringLiteral("提示："));
@@ -106,7 +107,8 @@ void TestPlatformDialogs::timersTickWhileABoxIsUp() {
         ticksWhileUp = ticks.size() - before;
         QApplication::activeModalWidget()->findChild<QPushButton *>()->click();
     });
-    services->services().dialogs.messageBox(QStringLiteral("x"), 0x40, QStringLiteral("提示："));
+    services->services().dialogs.messageBox(QStringLiteral("x"), platform::Information,
+                                            QStringLiteral("提示："));
     QVERIFY(ticksWhileUp >= 5);
 }
 

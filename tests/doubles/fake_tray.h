@@ -25,7 +25,7 @@ public:
     }
 
     // A mouse action on the icon.
-    void click(int code) { emit activated(code); }
+    void click(int code) { emit activated(static_cast<ActionCode>(code)); }
 
     bool available = true;
     bool installed = false;

@@ -7,7 +7,9 @@ class RecordingLook final : public platform::Look {
 public:
     explicit RecordingLook(CallLog &log)
         : m_log(log) {}
-    void apply(int styleCode) override { m_log.append(QStringLiteral("look %1").arg(styleCode)); }
+    void apply(StyleCode styleCode) override {
+        m_log.append(QStringLiteral("look %1").arg(int(styleCode)));
+    }
 
 private:
     CallLog &m_log;

@@ -32,7 +32,7 @@ public:
     explicit ScriptedDialogs(CallLog &log)
         : m_log(log) {}
 
-    platform::MessageBoxAnswer messageBox(const QString &text, int flags,
+    platform::MessageBoxAnswer messageBox(const QString &text, platform::MessageBoxFlags flags,
                                           const QString &title) override {
         const ShownBox box{text, flags, title};
         shown.append(box);
