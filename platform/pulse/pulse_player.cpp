@@ -34,6 +34,10 @@ QString serverError(pa_context *context) {
 
 const QString noOutput = QStringLiteral("there is no sound output (is the sound server running?)");
 
+constexpr qint64 warningGapMs = 1000;
+// Faults waiting for their turn beyond this many are dropped.
+constexpr int laterWarningsKept = 8;
+
 } // namespace
 
 PulsePlayer::PulsePlayer()
@@ -55,6 +59,8 @@ PulsePlayer::~PulsePlayer() {
         disconnectServer();
         pa_mainloop_api *api = pa_threaded_mainloop_get_api(m_loop);
         api->defer_free(m_wake);
+        if (m_warningDue)
+            api->time_free(m_warningDue);
     }
     pa_threaded_mainloop_stop(m_loop);
     pa_threaded_mainloop_free(m_loop);
@@ -271,10 +277,43 @@ void PulsePlayer::onDrained(pa_stream *stream, int, void *player) {
 }
 
 void PulsePlayer::warn(const QString &path, const QString &problem) {
-    if (m_sinceWarning.isValid() && m_sinceWarning.elapsed() < 1000)
+    const QString warning = QStringLiteral("sound \"%1\": %2").arg(path, problem);
+    if (m_laterWarnings.isEmpty() &&
+        (!m_sinceWarning.isValid() || m_sinceWarning.elapsed() >= warningGapMs)) {
+        writeWarning(warning);
         return;
+    }
+    if (m_laterWarnings.contains(warning) || m_laterWarnings.size() >= laterWarningsKept)
+        return;
+    m_laterWarnings.append(warning);
+    if (m_laterWarnings.size() > 1)
+        return; // its turn is set already
+    struct timeval due {};
+    pa_timeval_add(pa_gettimeofday(&due),
+                   pa_usec_t(warningGapMs - m_sinceWarning.elapsed()) * PA_USEC_PER_MSEC);
+    pa_mainloop_api *api = pa_threaded_mainloop_get_api(m_loop);
+    if (m_warningDue)
+        api->time_restart(m_warningDue, &due);
+    else
+        m_warningDue = api->time_new(api, &due, &PulsePlayer::onWarningDue, this);
+}
+
+void PulsePlayer::onWarningDue(pa_mainloop_api *api, pa_time_event *event, const struct timeval *,
+                               void *player) {
+    auto *self = static_cast<PulsePlayer *>(player);
+    if (self->m_laterWarnings.isEmpty())
+        return;
+    self->writeWarning(self->m_laterWarnings.takeFirst());
+    if (self->m_laterWarnings.isEmpty())
+        return;
+    struct timeval due {};
+    pa_timeval_add(pa_gettimeofday(&due), pa_usec_t(warningGapMs) * PA_USEC_PER_MSEC);
+    api->time_restart(event, &due);
+}
+
+void PulsePlayer::writeWarning(const QString &warning) {
     m_sinceWarning.start();
-    qCWarning(lcDoduvar, "sound \"%s\": %s", qUtf8Printable(path), qUtf8Printable(problem));
+    qCWarning(lcDoduvar, "%s", qUtf8Printable(warning));
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <deque>
@@ -12,6 +13,8 @@ struct pa_defer_event;
 struct pa_mainloop_api;
 struct pa_stream;
 struct pa_threaded_mainloop;
+struct pa_time_event;
+struct timeval;
 
 namespace platform {
 
@@ -28,7 +31,8 @@ class SoundPasses;
 // comes back once the server is there. Between sounds there is no stream and nothing wakes up.
 //
 // Every fault is reported on the log as a warning: each fault of a sound once, and never more than
-// one warning a second.
+// one warning a second. A fault found within a second of the last warning is told once that second
+// is over, not dropped.
 class PulsePlayer {
 public:
     // How much decoded sound the server holds ahead of what is heard. stop() and a new file do
@@ -59,6 +63,7 @@ private:
     void endSound();
     void feed(size_t bytes);
     void warn(const QString &path, const QString &problem);
+    void writeWarning(const QString &warning);
     void disconnectServer();
 
     static void onWake(pa_mainloop_api *, pa_defer_event *, void *player);
@@ -66,6 +71,8 @@ private:
     static void onStreamState(pa_stream *, void *player);
     static void onWritable(pa_stream *, size_t bytes, void *player);
     static void onDrained(pa_stream *, int success, void *player);
+    static void onWarningDue(pa_mainloop_api *, pa_time_event *, const struct timeval *,
+                             void *player);
 
     pa_threaded_mainloop *m_loop;
     pa_defer_event *m_wake = nullptr;
@@ -79,6 +86,8 @@ private:
     bool m_draining = false;
     std::unique_ptr<SoundPasses> m_sound;
     QElapsedTimer m_sinceWarning;
+    QStringList m_laterWarnings;
+    pa_time_event *m_warningDue = nullptr;
 };
 
 } // namespace platform

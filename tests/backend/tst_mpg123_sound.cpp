@@ -500,8 +500,9 @@ void TestMpg123Sound::soundServerTrouble_data() {
         << "tone.mp3" << true << 500 << false << QStringList{gone};
     QTest::newRow("the sound server comes back after it went away")
         << "tone.mp3" << true << 500 << true << QStringList{gone};
+    // Within a second of each other: the second fault is told a second after the first.
     QTest::newRow("truncated file, then the server dies")
-        << "truncated.mp3" << true << 1500 << false << QStringList{"cut short", gone};
+        << "truncated.mp3" << true << 400 << false << QStringList{"cut short", gone};
 }
 
 // The back-end on a sound server of the test's own, which it starts and stops: an alarm's worth of
