@@ -19,6 +19,7 @@ int main(int argc, char *argv[]) {
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     // The program ends when the main window is destroyed, and only then.
     QApplication::setQuitOnLastWindowClosed(false);
+    ui::installSongSubset();
     QApplication::setFont(ui::controlFont());
 
     platform::PlatformServices platformServices;

@@ -1,5 +1,6 @@
 #include "ui/styling.h"
 
+#include <QFontDatabase>
 #include <QPalette>
 #include <QWidget>
 
@@ -14,7 +15,14 @@ const QPalette::ColorGroup allGroups[] = {QPalette::Active, QPalette::Inactive, 
 } // namespace
 
 QStringList songFamilies() {
-    return {QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC")};
+    return {QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("Doduvar Song"),
+            QStringLiteral("Noto Serif CJK SC")};
+}
+
+void installSongSubset() {
+    for (const char *style : {"Regular", "Bold"})
+        QFontDatabase::addApplicationFont(
+            QStringLiteral(":/ui/fonts/DoduvarSong-%1.otf").arg(QLatin1String(style)));
 }
 
 QFont boldFont(int pixelSize) {

@@ -15,8 +15,13 @@ inline const QColor black{0, 0, 0};
 inline const QColor white{255, 255, 255};
 } // namespace colour
 
-// The Song-style families, ending with one that is installed (Debian's fonts-noto-cjk).
+// The Song-style families, ending with one that is installed (Debian's fonts-noto-cjk). Before
+// it comes the program's own cut of that face (see installSongSubset()).
 QStringList songFamilies();
+// Makes the program's own cut of the installed Song face available: the same glyphs for just the
+// characters of the windows, so that the large installed face is opened only for anything else
+// (a ringtone path, a message). Call once, before the first window is built.
+void installSongSubset();
 // A font of a control's own: Song, bold, `pixelSize` em height.
 QFont boldFont(int pixelSize);
 // The default control font.

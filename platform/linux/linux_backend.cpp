@@ -6,11 +6,18 @@
 #include "platform/module_sound.h"
 
 #include <QDBusConnection>
+#include <QtGlobal>
 
 namespace platform {
 
 void prepareProcess() {
     SignalTerminationWatcher::blockTerminationSignals();
+    // On X11 Qt paints into memory it shares with the server (MIT-SHM), and before it paints an
+    // area again it waits for the server to have read it: a round trip every second, for the
+    // clock. Without it the changed pixels go over the connection, and the server keeps the
+    // window's picture and copies it itself on an expose. The cost: a whole 670 x 502 picture
+    // takes some 0.2 ms more to send, once, when the instructions window opens.
+    qputenv("QT_XCB_NO_MITSHM", "1");
 }
 
 BackEnd createBackEnd(Clock &clock) {
