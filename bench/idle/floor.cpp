@@ -1,6 +1,10 @@
-// The floor for bench/idle/run: the least a Qt Widgets program with a 10 ms heartbeat costs
-// while it waits. Its only work is one empty 10 ms timer; it shows a frameless 400 x 254 window
-// at 50, 50, like doduvar's main window. A click anywhere in the window hides it (the benchmark
+// The floors for bench/idle/run: the least a Qt Widgets program costs while it waits on a timer.
+//
+//   bench_idle_floor [INTERVAL_MS]      default 10
+//
+// Its only work is one empty timer of INTERVAL_MS (10: the heartbeat of a timer that polls every
+// 10 ms; 1000: a clock that shows seconds, the limit); it shows a frameless 400 x 254 window at
+// 50, 50, like doduvar's main window. A click anywhere in the window hides it (the benchmark
 // clicks at the same place as doduvar's "_" button), which gives the hidden, "in the tray" state.
 
 #include <QApplication>
@@ -27,13 +31,13 @@ protected:
 int main(int argc, char *argv[]) {
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    const int interval = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 10;
 
     FloorWindow window;
-    QTimer heartbeat;
-    // Precise, as doduvar's heartbeat is: one wake-up every 10 ms.
-    heartbeat.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&heartbeat, &QTimer::timeout, [] {});
-    heartbeat.start(10);
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, [] {});
+    timer.start(interval);
     window.show();
     return application.exec();
 }
