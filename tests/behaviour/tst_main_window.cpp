@@ -176,9 +176,10 @@ void TestMainWindow::controls() {
         QVERIFY(widget->testAttribute(Qt::WA_SetFont));
         QCOMPARE(widget->font().pixelSize(), boldPixels);
         QCOMPARE(widget->font().weight(), QFont::Bold);
-        QCOMPARE(widget->font().families(),
-                 QStringList({QStringLiteral("宋体"), QStringLiteral("SimSun"),
-                              QStringLiteral("Noto Serif CJK SC")}));
+        QCOMPARE(
+            widget->font().families(),
+            QStringList({QStringLiteral("宋体"), QStringLiteral("SimSun"),
+                         QStringLiteral("Doduvar Song"), QStringLiteral("Noto Serif CJK SC")}));
     } else {
         QVERIFY(!widget->testAttribute(Qt::WA_SetFont));
     }
