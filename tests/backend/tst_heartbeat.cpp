@@ -13,6 +13,7 @@
 #include <QWheelEvent>
 #include <QWidget>
 
+#include <algorithm>
 #include <ctime>
 #include <fcntl.h>
 #include <functional>
@@ -336,8 +337,10 @@ void TestHeartbeat::aStartGivesABeatWithinOneLoopTurn() {
 }
 
 void TestHeartbeat::beatsLandJustAfterWholeSeconds() {
-    // How closely they follow the second is measured by bench/firing; here: after the second, in
-    // every second, once.
+    // How closely they follow the second is measured by bench/firing; here: a beat just after
+    // every whole second, and not many more. (Anyone setting the clock meanwhile, even by a
+    // nanosecond, gives the timerfd heartbeat one beat more.)
+    constexpr std::int64_t second = 1'000'000'000;
     QFETCH(MakeHeartbeat, make);
     const std::unique_ptr<platform::Heartbeat> heartbeat = make();
     QObject owner;
@@ -347,13 +350,17 @@ void TestHeartbeat::beatsLandJustAfterWholeSeconds() {
     timer->setInterval(10);
     QCoreApplication::processEvents(); // the beat of the start
     at.clear();
-    QTRY_VERIFY_WITH_TIMEOUT(at.size() >= 3, 5000);
-    for (qsizetype i = 0; i < at.size(); ++i) {
-        const std::int64_t second = at.at(i) / 1'000'000'000;
-        QVERIFY2(at.at(i) % 1'000'000'000 < 200'000'000, "a beat far from the start of a second");
-        if (i > 0)
-            QCOMPARE(second - at.at(i - 1) / 1'000'000'000, 1);
+    const std::int64_t from = wallClockNanos();
+    QTest::qWait(3300);
+    const std::int64_t to = wallClockNanos();
+    for (std::int64_t boundary = from / second * second + second; boundary + second / 5 < to;
+         boundary += second) {
+        const bool beatJustAfter = std::any_of(at.cbegin(), at.cend(), [boundary](auto t) {
+            return t >= boundary && t < boundary + second / 5;
+        });
+        QVERIFY2(beatJustAfter, "no beat just after a whole second");
     }
+    QVERIFY2(at.size() <= 6, "more than a beat a second");
     timer->setInterval(0);
     const qsizetype stoppedAt = at.size();
     QTest::qWait(1100);
