@@ -47,11 +47,17 @@ PulsePlayer::PulsePlayer()
     pa_mainloop_api *api = pa_threaded_mainloop_get_api(m_loop);
     m_wake = api->defer_new(api, &PulsePlayer::onWake, this);
     api->defer_enable(m_wake, 0);
-    if (pa_threaded_mainloop_start(m_loop) < 0)
-        qFatal("cannot start the sound thread");
+    if (pa_threaded_mainloop_start(m_loop) >= 0)
+        return;
+    // No thread to be had: every request says so instead.
+    api->defer_free(m_wake);
+    pa_threaded_mainloop_free(m_loop);
+    m_loop = nullptr;
 }
 
 PulsePlayer::~PulsePlayer() {
+    if (!m_loop)
+        return;
     {
         LoopLock lock(m_loop);
         m_requests.clear();
@@ -67,12 +73,17 @@ PulsePlayer::~PulsePlayer() {
 }
 
 void PulsePlayer::play(int passes, const QString &path) {
-    if (passes >= 1)
+    if (passes < 1)
+        return;
+    if (m_loop)
         post(Request{passes, path});
+    else if (!m_sinceWarning.isValid() || m_sinceWarning.elapsed() >= warningGapMs)
+        writeWarning(QStringLiteral("sound \"%1\": the sound thread cannot be started").arg(path));
 }
 
 void PulsePlayer::stop() {
-    post(Request{0, QString()});
+    if (m_loop)
+        post(Request{0, QString()});
 }
 
 void PulsePlayer::post(Request request) {

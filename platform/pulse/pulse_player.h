@@ -74,7 +74,7 @@ private:
     static void onWarningDue(pa_mainloop_api *, pa_time_event *, const struct timeval *,
                              void *player);
 
-    pa_threaded_mainloop *m_loop;
+    pa_threaded_mainloop *m_loop; // null when its thread could not be started
     pa_defer_event *m_wake = nullptr;
     // Guarded by the main loop's lock; taken on its thread.
     std::deque<Request> m_requests;
