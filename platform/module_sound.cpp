@@ -23,7 +23,7 @@ ModuleSound::~ModuleSound() = default;
 
 QString ModuleSound::installedModule() {
     const QString programFolder = QCoreApplication::applicationDirPath();
-    const QString installed =
+    QString installed =
         QStringLiteral("%1/%2/%3")
             .arg(programFolder, QStringLiteral(DODUVAR_SOUND_MODULE_FROM_PROGRAM), moduleFileName);
     if (QFileInfo::exists(installed))

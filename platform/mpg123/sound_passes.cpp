@@ -36,7 +36,9 @@ QStringList SoundPasses::takeProblems() {
 }
 
 void SoundPasses::endPass(bool damaged) {
-    const double rate = format().sampleRate;
+    const auto seconds = [rate = double(format().sampleRate)](qint64 frames) {
+        return double(frames) / rate;
+    };
     if (m_passFrames == 0) {
         giveUp(damaged ? QStringLiteral("cannot decode it: %1").arg(m_decoder->problem())
                        : QStringLiteral("there is no sound in it"));
@@ -45,12 +47,12 @@ void SoundPasses::endPass(bool damaged) {
     const qint64 announced = m_decoder->announcedFrames();
     if (damaged)
         report(QStringLiteral("cannot decode it past %1 s (%2): each pass ends there")
-                   .arg(m_passFrames / rate, 0, 'f', 1)
+                   .arg(seconds(m_passFrames), 0, 'f', 1)
                    .arg(m_decoder->problem()));
     else if (m_firstPass && announced > m_passFrames + samplesPerMpegFrame)
         report(QStringLiteral("it is cut short: only %1 s of its %2 s can be played")
-                   .arg(m_passFrames / rate, 0, 'f', 1)
-                   .arg(announced / rate, 0, 'f', 1));
+                   .arg(seconds(m_passFrames), 0, 'f', 1)
+                   .arg(seconds(announced), 0, 'f', 1));
     m_firstPass = false;
     m_passFrames = 0;
     if (--m_passesLeft > 0 && !m_decoder->rewind())

@@ -75,7 +75,7 @@ public:
     // delivery allows. The sink renders ahead of its own clock by up to its latency, so this runs
     // early by as much: a frame sounds at msOfFrame() at the soonest, renderAheadMs() later at the
     // latest. The sink cannot take back what it has rendered (norewinds=1).
-    double msOfFrame(qint64 frame) const { return m_firstFrameMs + frame * 1000.0 / rate; }
+    double msOfFrame(qint64 frame) const { return m_firstFrameMs + double(frame) * 1000.0 / rate; }
     double renderAheadMs() const { return m_renderAheadMs; }
     qint64 frameAt(double ms) const {
         return std::clamp<qint64>(qint64((ms - m_firstFrameMs) * rate / 1000.0), 0, frames());
@@ -169,14 +169,14 @@ private:
         const QByteArray chunk = m_parec.readAllStandardOutput();
         if (chunk.isEmpty())
             return;
-        const double arrivedMs = m_clock.nsecsElapsed() / 1e6;
+        const double arrivedMs = double(m_clock.nsecsElapsed()) / 1e6;
         m_unparsed += chunk;
         const qsizetype whole = m_unparsed.size() - m_unparsed.size() % 2;
         for (qsizetype i = 0; i < whole; i += 2)
             m_samples.push_back(qint16(quint16(quint8(m_unparsed.at(i))) |
                                        quint16(quint8(m_unparsed.at(i + 1)) << 8)));
         m_unparsed.remove(0, whole);
-        m_firstFrameMs = std::min(m_firstFrameMs, arrivedMs - frames() * 1000.0 / rate);
+        m_firstFrameMs = std::min(m_firstFrameMs, arrivedMs - double(frames()) * 1000.0 / rate);
     }
 
     double sample(qint64 frame, int channel) const {

@@ -105,7 +105,7 @@ private slots:
 private:
     QString fixture(const QString &name) const { return m_files.filePath(name); }
     bool makeMp3(const QString &name, const QStringList &inputArguments);
-    double now() const { return m_clock.nsecsElapsed() / 1e6; }
+    double now() const { return double(m_clock.nsecsElapsed()) / 1e6; }
     // Records `recording` while `scene` makes its requests and waits for their sound; `scene` is
     // given the time it starts at. False when the recording could not start.
     template <typename Scene> bool recordWhile(NullSinkRecording &recording, Scene scene);
@@ -162,7 +162,7 @@ void TestMpg123Sound::initTestCase() {
     // A padded or badly cut file: the whole sound, then 100 KiB of zeros.
     QFile padded(fixture("padded.mp3"));
     QVERIFY(padded.open(QIODevice::WriteOnly));
-    padded.write(toneBytes + QByteArray(100 * 1024, '\0'));
+    padded.write(toneBytes + QByteArray(qsizetype{100} * 1024, '\0'));
     padded.close();
     QVERIFY(QFile::copy(fixture("tone.mp3"), fixture("unreadable.mp3")));
     QVERIFY(::chmod(QFile::encodeName(fixture("unreadable.mp3")).constData(), 0) == 0);
