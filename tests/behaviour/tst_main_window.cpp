@@ -346,7 +346,8 @@ void TestMainWindow::spinArrowsShowTheFieldsPointer() {
 
 void TestMainWindow::focusStartsOnTheHourField() {
     program->start();
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    const bool active = QTest::qWaitForWindowActive(window);
+    QVERIFY(active);
     QCOMPARE(QApplication::focusWidget(), window->编辑框4);
     // Space and Enter there do nothing: the window stays.
     QTest::keyClick(window->编辑框4, Qt::Key_Space);
@@ -358,7 +359,8 @@ void TestMainWindow::focusStartsOnTheHourField() {
 void TestMainWindow::everyTabStopShowsTheFocus() {
     platform::StyleLook().apply(platform::Look::Themed);
     program->start();
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    const bool active = QTest::qWaitForWindowActive(window);
+    QVERIFY(active);
     // Tab once round the chain from the hour field; each control the focus reaches must look
     // different with it than without it.
     QStringList reached;
@@ -444,7 +446,8 @@ void TestMainWindow::trayMenuDefinition() {
 
 void TestMainWindow::programIconFile() {
     QFile file(QStringLiteral(":/ui/doduvar.ico"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
+    const bool opened = file.open(QIODevice::ReadOnly);
+    QVERIFY(opened);
     const QByteArray bytes = file.readAll();
     QCOMPARE(bytes.size(), 2238);
     const auto u16 = [&](int at) { return qFromLittleEndian<quint16>(bytes.constData() + at); };
@@ -465,7 +468,8 @@ void TestMainWindow::programIconFile() {
 
 void TestMainWindow::draggingTheTitleMovesTheWindow() {
     program->start();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const bool exposed = QTest::qWaitForWindowExposed(window);
+    QVERIFY(exposed);
     const QPoint before = window->pos();
     QWidget *title = window->标签9;
     const QPoint grab = title->mapToGlobal(QPoint(5, 5));

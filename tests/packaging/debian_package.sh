@@ -5,8 +5,14 @@ source "$(dirname "$0")/../e2e/lib.sh"
 build=${3:?usage: $0 PROGRAM ARTIFACT_DIR BUILD_DIR}
 e2e_require_environment
 
-work=$(mktemp -d)
-trap 'e2e_stop_program; rm -rf "$work"' EXIT
+work=$(mktemp -d "${TMPDIR:-/tmp}/doduvar-package.XXXXXX")
+# Nothing this test makes outlives it (e2e_start_program sets its own trap: this one is set again
+# after it).
+cleanup() {
+    e2e_stop_program
+    rm -rf "$work"
+}
+trap cleanup EXIT
 (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >/dev/null)
 deb=$(ls "$work"/package/*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -21,6 +27,7 @@ compgen -G "$work/root/usr/lib/doduvar/libdoduvar-sound.so" >/dev/null ||
 
 E2E_PROGRAM=$work/root/usr/bin/doduvar
 e2e_start_program
+trap cleanup EXIT
 e2e_wait_until 10 e2e_has_main_window || e2e_fail "the unpacked program showed no window"
 kill -TERM "$E2E_PID"
 e2e_wait_exit 5 || e2e_fail "the unpacked program did not end on SIGTERM"

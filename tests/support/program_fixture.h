@@ -57,8 +57,10 @@ private slots:
         window = program->window();
         if (m_start != Built)
             program->start();
-        if (m_start == Exposed)
-            QVERIFY(QTest::qWaitForWindowExposed(window));
+        if (m_start == Exposed) {
+            const bool exposed = QTest::qWaitForWindowExposed(window);
+            QVERIFY(exposed);
+        }
     }
     void cleanup() {
         program.reset();
