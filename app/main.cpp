@@ -6,8 +6,6 @@
 #include "ui/main_window.h"
 #include "ui/styling.h"
 
-#include <QLocale>
-
 int main(int argc, char *argv[]) {
     platform::prepareProcess();
     platform::Application application(argc, argv);
@@ -15,8 +13,6 @@ int main(int argc, char *argv[]) {
     // what the tray host shows; the desktop file names the program to the desktop.
     QApplication::setApplicationName(QStringLiteral("Doduvar"));
     QApplication::setDesktopFileName(QStringLiteral("org.doduvar.Doduvar"));
-    // The user interface is Chinese whatever the system's locale.
-    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     // The program ends when the main window is destroyed, and only then.
     QApplication::setQuitOnLastWindowClosed(false);
     ui::installSongSubset();

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 
 namespace platform {
 
@@ -20,7 +21,9 @@ PlatformServices::PlatformServices()
     , m_tray(std::make_unique<SystemTrayIcon>())
     , m_look(std::make_unique<StyleLook>())
     , m_backEnd(createBackEnd(*m_clock)) {
-    // The user interface is Chinese whatever the system locale: Qt's own texts too.
+    // The user interface is Chinese whatever the system locale: Qt's own texts too, and the
+    // locale of the widgets and dialogs (file types, numbers, dates).
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     if (m_qtTranslations.load(QStringLiteral("qtbase_zh_CN"),
                               QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&m_qtTranslations);

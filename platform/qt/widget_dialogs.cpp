@@ -1,5 +1,7 @@
 #include "platform/qt/widget_dialogs.h"
 
+#include "platform/qt/chinese_file_dialog.h"
+
 #include <QAbstractButton>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -30,8 +32,12 @@ MessageBoxAnswer WidgetDialogs::messageBox(const QString &text, MessageBoxFlags 
 
 QString WidgetDialogs::chooseFileToOpen() {
     // Qt's own dialog, so that it speaks Chinese whatever the desktop's language.
-    return QFileDialog::getOpenFileName(nullptr, QString(), QString(), QString(), nullptr,
-                                        QFileDialog::DontUseNativeDialog);
+    ChineseFileDialog dialog;
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
 }
 
 } // namespace platform

@@ -8,13 +8,18 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMap>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 using platform::MessageBoxAnswer;
 
@@ -29,6 +34,7 @@ private slots:
     void messageBoxes();
     void timersTickWhileABoxIsUp();
     void openFileDialogSpeaksChineseAndCancels();
+    void openFileDialogWritesItsColumnsTheChineseWay();
 
 private:
     // Runs `inspect` on the box as soon as it is up, then presses the button with `press` text.
@@ -131,6 +137,56 @@ void TestPlatformDialogs::openFileDialogSpeaksChineseAndCancels() {
                  buttonTexts.contains(QStringLiteral("打开")),
              qPrintable(buttonTexts.join(QLatin1Char('|'))));
     QVERIFY2(buttonTexts.contains(QStringLiteral("取消")), qPrintable(buttonTexts.join('|')));
+}
+
+void TestPlatformDialogs::openFileDialogWritesItsColumnsTheChineseWay() {
+    // Whatever the system's locale (the test environment's is C.UTF-8).
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QDir dir(folder.path());
+    const bool made = dir.mkdir(QStringLiteral("子文件夹"));
+    QVERIFY(made);
+    QFile tone(dir.filePath(QStringLiteral("铃声.mp3")));
+    const bool opened = tone.open(QIODevice::WriteOnly);
+    QVERIFY(opened);
+    tone.write(QByteArray(2048, 'x'));
+    tone.close();
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+
+    QStringList headers;
+    QMap<QString, QStringList> rows; // name: the row's four texts
+    QTimer::singleShot(0, this, [&] {
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        dialog->setDirectory(folder.path());
+        auto *list = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+        QVERIFY(list);
+        QAbstractItemModel *model = list->model();
+        QTRY_COMPARE(model->rowCount(list->rootIndex()), 2);
+        for (int column = 0; column < 4; ++column)
+            headers.append(model->headerData(column, Qt::Horizontal).toString());
+        for (int row = 0; row < 2; ++row) {
+            QStringList texts;
+            for (int column = 0; column < 4; ++column)
+                texts.append(model->index(row, column, list->rootIndex()).data().toString());
+            rows.insert(texts.at(0), texts);
+        }
+        dialog->reject();
+    });
+    const QString chosen = services->services().dialogs.chooseFileToOpen();
+    QVERIFY(chosen.isEmpty());
+
+    QCOMPARE(headers, QStringList({"名称", "体积", "类型", "修改日期"}));
+    const QDateTime modified = QFileInfo(tone.fileName()).lastModified();
+    QCOMPARE(rows.value(QStringLiteral("铃声.mp3")).value(1), chinese.formattedDataSize(2048));
+    QCOMPARE(rows.value(QStringLiteral("铃声.mp3")).value(3),
+             chinese.toString(modified, QLocale::ShortFormat));
+    QCOMPARE(rows.value(QStringLiteral("子文件夹")).value(2), QStringLiteral("文件夹"));
+    // The file's type from the MIME database, in Chinese: no Latin letter but the suffix's.
+    const QString type = rows.value(QStringLiteral("铃声.mp3")).value(2);
+    QVERIFY2(!type.isEmpty() && type.contains(QRegularExpression(QStringLiteral("\\p{Han}"))),
+             qPrintable(type));
 }
 
 QTEST_MAIN(TestPlatformDialogs)

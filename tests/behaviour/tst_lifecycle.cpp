@@ -52,10 +52,11 @@ private:
                 window->时钟1->interval(),     window->时钟2->interval(),
                 window->时钟3->interval()};
     }
-    bool windowDestroyed() {
+    // Carries out the deletions the program has asked for.
+    static void runDeferredDeletes() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return program->window() == nullptr;
     }
+    bool windowDestroyed() const { return program->window() == nullptr; }
 };
 
 void TestLifecycle::createdHandler() {
@@ -133,6 +134,7 @@ void TestLifecycle::exitAnsweredNoChangesNothing() {
     QCOMPARE(services->dialogs.shown.size(), 1);
     QCOMPARE(services->dialogs.shown.at(0),
              (ShownBox{QStringLiteral("    是否真的要退出？"), 4, QStringLiteral("提示：")}));
+    runDeferredDeletes();
     QVERIFY(!windowDestroyed());
     QVERIFY(snapshot() == before);
 }
@@ -170,6 +172,7 @@ void TestLifecycle::exitAnsweredYes() {
     QVERIFY(!duringFarewell.trayInstalled);
     QCOMPARE(services->log.mid(2),
              QStringList({"box 提示：", "tray remove", "box 感谢：", "tray remove"}));
+    runDeferredDeletes();
     QVERIFY(windowDestroyed());
 }
 
@@ -184,6 +187,7 @@ void TestLifecycle::closeRequestDestroysWithoutQuestion() {
     // Without the question the timers stop only after the farewell box.
     QCOMPARE(duringFarewell.clock, 10);
     QCOMPARE(duringFarewell.trigger, 10);
+    runDeferredDeletes();
     QVERIFY(windowDestroyed());
     QCOMPARE(services->log.last(), QStringLiteral("tray remove"));
     QVERIFY(!services->tray.installed);
@@ -194,6 +198,7 @@ void TestLifecycle::trayExitDoesNothingWhileABoxIsUp() {
     services->dialogs.whileOpen = [&](const ShownBox &) { window->exitItem->trigger(); };
     window->按钮5->click();
     QCOMPARE(services->dialogs.shown.size(), 1);
+    runDeferredDeletes();
     QVERIFY(!windowDestroyed());
 }
 
@@ -201,6 +206,7 @@ void TestLifecycle::repeatedDestroyHasNoFurtherEffect() {
     services->dialogs.whileOpen = [&](const ShownBox &) { program->lifecycle()->destroyWindow(); };
     program->lifecycle()->destroyWindow();
     QCOMPARE(services->dialogs.shown.size(), 1);
+    runDeferredDeletes();
     QVERIFY(windowDestroyed());
 }
 

@@ -1,0 +1,59 @@
+#include "platform/qt/chinese_file_dialog.h"
+
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+
+namespace platform {
+
+namespace {
+
+// The file list's "大小" and "修改日期" columns in the Chinese way.
+class ChineseFileColumns final : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (!files || role != Qt::DisplayRole)
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex file = mapToSource(index);
+        switch (index.column()) {
+        case sizeColumn:
+            if (files->isDir(file))
+                return QIdentityProxyModel::data(index, role);
+            return ChineseFileDialog::chinese().formattedDataSize(files->size(file));
+        case dateColumn:
+            return ChineseFileDialog::chinese().toString(files->lastModified(file),
+                                                         QLocale::ShortFormat);
+        default:
+            return QIdentityProxyModel::data(index, role);
+        }
+    }
+
+private:
+    // QFileSystemModel's columns: name, size, type, date modified.
+    static constexpr int sizeColumn = 1;
+    static constexpr int dateColumn = 3;
+};
+
+} // namespace
+
+ChineseFileDialog::ChineseFileDialog(QWidget *parent)
+    : QFileDialog(parent) {
+    setOption(QFileDialog::DontUseNativeDialog);
+    setLocale(chinese());
+    setIconProvider(&m_fileTypes);
+    setProxyModel(new ChineseFileColumns(this));
+}
+
+QLocale ChineseFileDialog::chinese() {
+    return QLocale(QLocale::Chinese, QLocale::China);
+}
+
+QString ChineseFileDialog::FileTypes::type(const QFileInfo &info) const {
+    if (info.isDir() && !info.isRoot())
+        return QStringLiteral("文件夹");
+    return QFileIconProvider::type(info);
+}
+
+} // namespace platform
