@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QPushButton>
+#include <QTimer>
 
 namespace app {
 
@@ -27,9 +28,11 @@ Lifecycle::Lifecycle(ui::MainWindow &window, platform::Dialogs &dialogs, platfor
     , m_look(look) {
     connect(window.按钮6, &QPushButton::clicked, this, &Lifecycle::hideToTray);
     connect(window.按钮5, &QPushButton::clicked, this, &Lifecycle::exitSequence);
-    // Queued: a state change is reported while Qt is still minimising or showing the window.
-    connect(&window, &ui::MainWindow::windowStateChanged, this, &Lifecycle::checkMinimised,
-            Qt::QueuedConnection);
+    // A state is checked once it has settled: under a window manager a window shown again from
+    // the tray can be reported minimised for a moment, until the manager has taken its word
+    // that it is to be normal.
+    connect(&window, &ui::MainWindow::windowStateChanged, this,
+            [this] { QTimer::singleShot(settleMs, this, &Lifecycle::checkMinimised); });
     connect(&window, &ui::MainWindow::closeRequested, this, &Lifecycle::destroyWindow,
             Qt::QueuedConnection);
 }

@@ -21,6 +21,8 @@ class Lifecycle final : public QObject {
 public:
     static const QString contactNumber;
     static const QString trayTooltip;
+    // How long a window state must stand before the minimised-window check reads it.
+    static constexpr int settleMs = 200;
 
     Lifecycle(ui::MainWindow &window, platform::Dialogs &dialogs, platform::TrayIcon &tray,
               platform::Look &look);

@@ -19,6 +19,7 @@ namespace app {
 
 Program::Program(const platform::Services &services)
     : m_window(new ui::MainWindow(services.heartbeat, services.dialogs)) {
+    services.dialogs.setOwnerWindow(m_window);
     // Every handler is owned by the window and goes with it.
     m_lifecycle = new Lifecycle(*m_window, services.dialogs, services.tray, services.look);
     auto *trayMenu = new TrayMenu(*m_window, services.tray, services.dialogs);

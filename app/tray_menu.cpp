@@ -44,7 +44,10 @@ void TrayMenu::trayActivated(platform::TrayIcon::ActionCode code) {
         makeVisible(m_window);
         break;
     case platform::TrayIcon::OpenMenu:
-        popUp();
+        // A host that draws the exported menu itself has it open, or wants none: a popup of our
+        // own would have no input event to attach to, and open as a stray window.
+        if (!m_tray.hostDrawsMenu())
+            popUp();
         break;
     default:
         break;

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace platform {
 
 // The flags of a message box.
@@ -16,6 +18,10 @@ enum class MessageBoxAnswer { Ok, Yes, No };
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
+
+    // The window the dialogs belong to while it is shown: they open over it, as its dialogs.
+    // While it is hidden they open on their own, in front of other windows.
+    virtual void setOwnerWindow(QWidget *window) = 0;
 
     // Shows `text` ("\r\n" is a line break) and returns the button that dismissed the box.
     virtual MessageBoxAnswer messageBox(const QString &text, MessageBoxFlags flags,

@@ -26,6 +26,9 @@ public:
 
     // Whether the desktop offers a notification area at all.
     virtual bool isAvailable() const = 0;
+    // Whether the tray host draws the icon's menu itself (StatusNotifierItem): a request from
+    // such a host to open the menu must not open a window of the program's own.
+    virtual bool hostDrawsMenu() const = 0;
     // Installs the icon; `menu` is the menu that a host which draws menus itself shows.
     virtual void install(const QIcon &image, const QString &tooltip, QMenu *menu) = 0;
     // Removes the icon; no effect when it is not installed.

@@ -1,10 +1,22 @@
 #include "platform/qt/system_tray_icon.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusVariant>
+#include <QGuiApplication>
 #include <QMenu>
 
 namespace platform {
 
 namespace {
+
+const QString watcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
+const QString watcherPath = QStringLiteral("/StatusNotifierWatcher");
+// A watcher that does not answer at once must not hold up the start.
+constexpr int watcherTimeoutMs = 1000;
 
 TrayIcon::ActionCode codeOf(QSystemTrayIcon::ActivationReason reason) {
     switch (reason) {
@@ -22,28 +34,112 @@ TrayIcon::ActionCode codeOf(QSystemTrayIcon::ActivationReason reason) {
     return TrayIcon::NoCode;
 }
 
+// The watcher's IsStatusNotifierHostRegistered: the very test by which Qt picks
+// StatusNotifierItem.
+QDBusMessage hostRegisteredQuery() {
+    QDBusMessage query = QDBusMessage::createMethodCall(
+        watcherService, watcherPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+        QStringLiteral("Get"));
+    query << watcherService << QStringLiteral("IsStatusNotifierHostRegistered");
+    return query;
+}
+
+bool isHostRegistered(const QDBusMessage &reply) {
+    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
+           reply.arguments().constFirst().value<QDBusVariant>().variant().toBool();
+}
+
+bool statusNotifierHostPresent(const QDBusConnection &bus) {
+    if (!bus.isConnected() || !bus.interface() ||
+        !bus.interface()->isServiceRegistered(watcherService).value())
+        return false;
+    return isHostRegistered(bus.call(hostRegisteredQuery(), QDBus::Block, watcherTimeoutMs));
+}
+
 } // namespace
 
 SystemTrayIcon::SystemTrayIcon(QObject *parent)
     : TrayIcon(parent) {
-    connect(&m_icon, &QSystemTrayIcon::activated, this,
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (statusNotifierHostPresent(bus)) {
+        createIcon(true);
+        return;
+    }
+    // On X11 Qt's XEmbed icon docks whenever a tray manager appears.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        createIcon(false);
+        return;
+    }
+    if (!bus.isConnected())
+        return;
+    m_watcherAppears.setConnection(bus);
+    m_watcherAppears.setWatchMode(QDBusServiceWatcher::WatchForRegistration);
+    m_watcherAppears.addWatchedService(watcherService);
+    connect(&m_watcherAppears, &QDBusServiceWatcher::serviceRegistered, this,
+            &SystemTrayIcon::statusNotifierChanged);
+    // A watcher may come before its host.
+    bus.connect(QString(), watcherPath, watcherService,
+                QStringLiteral("StatusNotifierHostRegistered"), this,
+                SLOT(statusNotifierChanged()));
+}
+
+SystemTrayIcon::~SystemTrayIcon() = default;
+
+void SystemTrayIcon::statusNotifierChanged() {
+    if (m_icon)
+        return;
+    QDBusConnection bus = m_watcherAppears.connection();
+    auto *pending =
+        new QDBusPendingCallWatcher(bus.asyncCall(hostRegisteredQuery(), watcherTimeoutMs), this);
+    connect(pending, &QDBusPendingCallWatcher::finished, this,
+            [this](QDBusPendingCallWatcher *call) {
+                call->deleteLater();
+                if (m_icon || call->isError() || !isHostRegistered(call->reply()))
+                    return;
+                QDBusConnection connection = m_watcherAppears.connection();
+                connection.disconnect(QString(), watcherPath, watcherService,
+                                      QStringLiteral("StatusNotifierHostRegistered"), this,
+                                      SLOT(statusNotifierChanged()));
+                m_watcherAppears.setWatchedServices({});
+                createIcon(true);
+            });
+}
+
+void SystemTrayIcon::createIcon(bool statusNotifier) {
+    m_statusNotifier = statusNotifier;
+    m_icon = std::make_unique<QSystemTrayIcon>();
+    connect(m_icon.get(), &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) { emit activated(codeOf(reason)); });
+    applyToIcon();
+}
+
+void SystemTrayIcon::applyToIcon() {
+    if (!m_icon || !m_installed)
+        return;
+    m_icon->setIcon(m_image);
+    m_icon->setToolTip(m_tooltip);
+    // A StatusNotifierItem host draws the exported context menu itself: set it before showing.
+    m_icon->setContextMenu(m_menu);
+    m_icon->show();
 }
 
 bool SystemTrayIcon::isAvailable() const {
-    return QSystemTrayIcon::isSystemTrayAvailable();
+    // Without an icon Qt has not settled yet, and asking it now would settle it for good.
+    return m_icon && QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 void SystemTrayIcon::install(const QIcon &image, const QString &tooltip, QMenu *menu) {
-    m_icon.setIcon(image);
-    m_icon.setToolTip(QString(tooltip).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    // A StatusNotifierItem host draws the exported context menu itself: set it before showing.
-    m_icon.setContextMenu(menu);
-    m_icon.show();
+    m_image = image;
+    m_tooltip = QString(tooltip).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    m_menu = menu;
+    m_installed = true;
+    applyToIcon();
 }
 
 void SystemTrayIcon::remove() {
-    m_icon.hide();
+    m_installed = false;
+    if (m_icon)
+        m_icon->hide();
 }
 
 } // namespace platform

@@ -3,17 +3,72 @@
 #include "platform/qt/chinese_file_dialog.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFileDialog>
 #include <QMessageBox>
 
 namespace platform {
 
+namespace {
+
+// Centres a dialog over its owner window. Qt's own placement centres it a guessed decoration size
+// (10 x 40) off when the owner has no frame, so the dialog first places itself as it would and is
+// then moved, all before it is mapped.
+class CentringOverOwner final : public QObject {
+public:
+    CentringOverOwner(QDialog &dialog, const QWidget &owner)
+        : QObject(&dialog)
+        , m_owner(owner) {
+        dialog.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() != QEvent::Show || m_forwarding || event->spontaneous())
+            return false;
+        auto *dialog = static_cast<QWidget *>(watched);
+        m_forwarding = true;
+        QCoreApplication::sendEvent(dialog, event); // it sizes and places itself
+        m_forwarding = false;
+        QRect placed(QPoint(), dialog->size());
+        placed.moveCenter(m_owner.geometry().center());
+        // move() places the frame: the part of it that Qt knows of lies before the dialog.
+        dialog->move(placed.topLeft() - (dialog->geometry().topLeft() - dialog->pos()));
+        return true;
+    }
+
+private:
+    const QWidget &m_owner;
+    bool m_forwarding = false;
+};
+
+// A dialog: a title and a close button, never minimise or maximise buttons. Without a shown
+// owner it stays above other windows, so that it is not lost behind them.
+void makeDialogOf(QDialog &dialog, QWidget *owner) {
+    Qt::WindowFlags flags =
+        Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (!owner)
+        flags |= Qt::WindowStaysOnTopHint;
+    dialog.setWindowFlags(flags);
+    if (owner)
+        new CentringOverOwner(dialog, *owner);
+}
+
+} // namespace
+
+QWidget *WidgetDialogs::shownOwner() const {
+    return m_owner && m_owner->isVisible() && !m_owner->isMinimized() ? m_owner.data() : nullptr;
+}
+
 MessageBoxAnswer WidgetDialogs::messageBox(const QString &text, MessageBoxFlags flags,
                                            const QString &title) {
     const bool question = (flags & YesNoQuestion) != 0;
+    QWidget *owner = shownOwner();
     QMessageBox box(question ? QMessageBox::NoIcon : QMessageBox::Information, title,
                     QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
-                    question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
+                    question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner);
+    makeDialogOf(box, owner);
     box.setTextFormat(Qt::PlainText);
     if (question) {
         box.button(QMessageBox::Yes)->setText(QStringLiteral("是"));
@@ -32,7 +87,9 @@ MessageBoxAnswer WidgetDialogs::messageBox(const QString &text, MessageBoxFlags 
 
 QString WidgetDialogs::chooseFileToOpen() {
     // Qt's own dialog, so that it speaks Chinese whatever the desktop's language.
-    ChineseFileDialog dialog;
+    QWidget *owner = shownOwner();
+    ChineseFileDialog dialog(owner);
+    makeDialogOf(dialog, owner);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

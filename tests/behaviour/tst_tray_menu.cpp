@@ -52,18 +52,24 @@ void TestTrayMenu::trayCodes_data() {
     QTest::addColumn<int>("code");
     QTest::addColumn<bool>("restores");
     QTest::addColumn<bool>("opensMenu");
-    QTest::newRow("2 restore") << 2 << true << false;
-    QTest::newRow("3 menu") << 3 << false << true;
-    QTest::newRow("0") << 0 << false << false;
-    QTest::newRow("1") << 1 << false << false;
-    QTest::newRow("4 double click") << 4 << false << false;
-    QTest::newRow("5 middle click") << 5 << false << false;
+    QTest::addColumn<bool>("hostDrawsMenu");
+    QTest::newRow("2 restore") << 2 << true << false << false;
+    QTest::newRow("3 menu") << 3 << false << true << false;
+    // A StatusNotifierItem host draws the exported menu itself: no popup window of ours.
+    QTest::newRow("3 from a host that draws the menu") << 3 << false << false << true;
+    QTest::newRow("2 restore, host draws the menu") << 2 << true << false << true;
+    QTest::newRow("0") << 0 << false << false << false;
+    QTest::newRow("1") << 1 << false << false << false;
+    QTest::newRow("4 double click") << 4 << false << false << false;
+    QTest::newRow("5 middle click") << 5 << false << false << false;
 }
 
 void TestTrayMenu::trayCodes() {
     QFETCH(int, code);
     QFETCH(bool, restores);
     QFETCH(bool, opensMenu);
+    QFETCH(bool, hostDrawsMenu);
+    services->tray.drawsMenu = hostDrawsMenu;
     hideByButton();
     QSignalSpy shown(window->trayMenu, &QMenu::aboutToShow);
     services->tray.click(code);

@@ -12,6 +12,7 @@ public:
         : m_log(log) {}
 
     bool isAvailable() const override { return available; }
+    bool hostDrawsMenu() const override { return drawsMenu; }
     void install(const QIcon &image, const QString &tip, QMenu *contextMenu) override {
         m_log.append(QStringLiteral("tray install"));
         icon = image;
@@ -28,6 +29,7 @@ public:
     void click(int code) { emit activated(static_cast<ActionCode>(code)); }
 
     bool available = true;
+    bool drawsMenu = false;
     bool installed = false;
     QIcon icon;
     QString tooltip;

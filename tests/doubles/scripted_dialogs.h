@@ -32,6 +32,8 @@ public:
     explicit ScriptedDialogs(CallLog &log)
         : m_log(log) {}
 
+    void setOwnerWindow(QWidget *window) override { owner = window; }
+
     platform::MessageBoxAnswer messageBox(const QString &text, platform::MessageBoxFlags flags,
                                           const QString &title) override {
         const ShownBox box{text, flags, title};
@@ -53,6 +55,7 @@ public:
         return fileChoices.isEmpty() ? QString() : fileChoices.takeFirst();
     }
 
+    QWidget *owner = nullptr;
     QList<ShownBox> shown;
     // Answers to the questions, in order; a question beyond them is answered No.
     QList<platform::MessageBoxAnswer> answers;

@@ -24,7 +24,7 @@ sleep 0.3
 e2e_screenshot "$(instructions_window)" instructions_window
 [[ $(identify -format '%w x %h' "$E2E_ARTIFACTS/instructions_window.png") == '376 x 221' ]] ||
     e2e_fail "screenshot size"
-e2e_click_window 296 196 # "确  定" at 248..344, 184..208 of the window at 50, 50
+e2e_click_screen 346 246 # "确  定" at 248..344, 184..208 of the window at 50, 50
 e2e_wait_until 5 instructions_closed || e2e_fail "\"确  定\" did not close it"
 
 kill -TERM "$E2E_PID"

@@ -61,6 +61,19 @@ e2e_main_window() {
 
 e2e_has_main_window() { e2e_main_window >/dev/null; }
 
+# True once the main window is hidden and the window manager, if any, has let go of it (its
+# WM_STATE is gone): a window mapped again before that can be lost between the two.
+e2e_main_window_hidden() {
+    local id
+    e2e_has_main_window && return 1
+    for id in $(xdotool search --name '^Doduvar$' 2>/dev/null); do
+        xwininfo -id "$id" 2>/dev/null | grep -q 'Width: 400' || continue
+        xprop -id "$id" WM_STATE 2>/dev/null | grep -q 'window state: \(Normal\|Iconic\)' &&
+            return 1
+    done
+    return 0
+}
+
 # True while the program's icon is docked in the tray host.
 e2e_tray_icon_docked() {
     local host
@@ -75,6 +88,7 @@ e2e_tray_icon_gone() { ! e2e_tray_icon_docked; }
 # The id of the message box whose title is TITLE.
 e2e_box() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
 e2e_box_up() { [[ -n $(e2e_box "$1") ]]; }
+e2e_box_gone() { ! e2e_box_up "$1"; }
 
 # Answers the box titled TITLE with its default button (Yes, or OK). The title the window manager
 # shows (_NET_WM_NAME) is exactly TITLE, with nothing appended.
@@ -117,9 +131,29 @@ e2e_click_tray_icon() { # BUTTON
     xdotool mousemove --window "$(e2e_tray_icon)" 10 10 sleep 0.1 click "$1"
 }
 
-# Clicks at a point of the main window, which lies at 50, 50.
+# True while the top-level window under the pointer holds the window WINDOW (with a window
+# manager, the top-level is the frame around it).
+e2e_pointer_over() { # WINDOW
+    local top
+    top=$(xdotool getmouselocation --shell 2>/dev/null | sed -n 's/^WINDOW=//p')
+    [[ -n $top ]] || return 1
+    ((top == $1)) || xwininfo -tree -id "$top" 2>/dev/null | grep -q "^ *$(printf '0x%x' "$1") "
+}
+
+# Clicks at a point of the main window, which lies at 50, 50. The click waits (up to 3 s) until
+# nothing lies over that point any more: a dialog that has just closed can leave the window
+# manager's frame there for a moment, and the click would go to that.
 e2e_click_window() { # X Y
-    xdotool mousemove $((50 + $1)) $((50 + $2)) sleep 0.1 click 1
+    local window
+    window=$(e2e_main_window) || e2e_fail "no main window to click at $1, $2"
+    xdotool mousemove $((50 + $1)) $((50 + $2))
+    e2e_wait_until 3 e2e_pointer_over "$window" || echo "note: something lies over $1, $2" >&2
+    xdotool sleep 0.1 click 1
+}
+
+# Clicks at a point of the screen, whatever lies there.
+e2e_click_screen() { # X Y
+    xdotool mousemove "$1" "$2" sleep 0.1 click 1
 }
 
 # A popup menu of the program is mapped: an override-redirect window of its own on the root.

@@ -7,7 +7,7 @@ e2e_require_environment
 e2e_start_program
 e2e_wait_until 10 e2e_has_main_window || e2e_fail "the main window was not mapped"
 e2e_wait_until 10 e2e_tray_icon_docked || e2e_fail "the tray icon did not dock"
-hidden() { ! e2e_has_main_window; }
+hidden() { e2e_main_window_hidden; }
 
 e2e_click_window 351 10 # "_"
 e2e_wait_until 5 hidden || e2e_fail "\"_\" did not hide the window"

@@ -44,7 +44,7 @@ e2e_click_window 210 196 # 关闭
 e2e_wait_until 10 faults_silent "$program" || e2e_fail "关闭 did not silence the alarm"
 
 # The tray menu: 隐藏, then a left click on the icon.
-hidden() { ! e2e_has_main_window; }
+hidden() { e2e_main_window_hidden; }
 e2e_click_tray_icon 3
 e2e_wait_until 5 e2e_menu_open || e2e_fail "a right click did not open the tray menu"
 e2e_choose_menu_item 1 # 隐藏
@@ -64,7 +64,7 @@ instructions_closed() { ! instructions_open; }
 e2e_click_window 359 53 # 说明
 e2e_wait_until 5 instructions_open || e2e_fail "\"说明\" did not open the instructions window"
 sleep 0.3
-e2e_click_window 296 196 # 确  定
+e2e_click_screen 346 246 # 确  定
 e2e_wait_until 5 instructions_closed || e2e_fail "the instructions window did not close"
 
 # The exit, from the tray menu.

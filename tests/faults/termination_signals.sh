@@ -33,7 +33,7 @@ start() {
 start
 faults_arm_in 60
 e2e_click_window 351 10 # "_"
-hidden() { ! e2e_has_main_window; }
+hidden() { e2e_main_window_hidden; }
 e2e_wait_until 5 hidden || e2e_fail "\"_\" did not hide the window"
 ends_at_once TERM
 

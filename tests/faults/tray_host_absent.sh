@@ -41,7 +41,7 @@ tray_host=$!
 faults_at_exit faults_stop $tray_host
 e2e_wait_until 15 e2e_tray_icon_docked || e2e_fail "the icon did not dock in the tray host that appeared"
 faults_still_armed
-hidden() { ! e2e_has_main_window; }
+hidden() { e2e_main_window_hidden; }
 e2e_click_window 351 10 # "_"
 e2e_wait_until 5 hidden || e2e_fail "with a tray host now, \"_\" did not hide the window to it"
 e2e_click_tray_icon 1

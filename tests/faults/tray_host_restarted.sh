@@ -18,7 +18,7 @@ e2e_wait_until 10 e2e_tray_icon_docked || e2e_fail "the tray icon did not dock"
 faults_logind_mark
 faults_arm_in 12
 
-hidden() { ! e2e_has_main_window; }
+hidden() { e2e_main_window_hidden; }
 e2e_click_window 351 10 # "_"
 e2e_wait_until 5 hidden || e2e_fail "\"_\" did not hide the window to the tray"
 
