@@ -32,14 +32,14 @@ e2e_screenshot "$window" alarm_ringtone_loaded # the path shows in 编辑框1
 e2e_click_window 368 116                      # "闹钟" at 344..392, 108..124
 e2e_start_recording "$recording"
 
-box_size() { xwininfo -id "$(e2e_box '提示：')" | awk '/Width:|Height:/ { printf "%s ", $2 }'; }
+box_size() { e2e_box_size '提示：'; }
 
 # Set the seconds so far ahead that the clicks and the confirmation are done before they come;
 # should the machine be slower than that, "关闭" disarms and the time goes further ahead.
 set=0
 for attempt in 1 2 3; do
-    ahead=$(awk -v now="$(e2e_faked_seconds)" -v set="$set" \
-        'BEGIN { s = int((now + 2.5 + 0.12 * set) / 0.85) + 1; print (s > set ? s : set + 1) }')
+    ahead=$(awk -v now="$(e2e_faked_seconds)" -v set="$set" -v c="$E2E_CLICK_SECONDS" \
+        'BEGIN { s = int((now + 2.5 + c * set) / (0.97 - c)) + 1; print (s > set ? s : set + 1) }')
     ((ahead <= 59)) || e2e_fail "the faked clock ran past 00:00:59 before the time was set"
     e2e_click_spin 6 up $((ahead - set))
     set=$ahead

@@ -2,7 +2,7 @@
 # "说明" opens the instructions window; a picture of it is kept; "确  定" closes it. A termination
 # signal then ends the program at once, without a box, with status 0 and the tray icon gone.
 source "$(dirname "$0")/lib.sh"
-e2e_require_environment
+e2e_require_environment x11
 
 e2e_start_program
 e2e_wait_until 10 e2e_has_main_window || e2e_fail "the main window was not mapped"

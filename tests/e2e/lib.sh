@@ -14,9 +14,20 @@ e2e_fail() {
 }
 
 # Skips (77) outside the test environment: never against a real display or bus.
-e2e_require_environment() {
-    if [[ ${DODUVAR_TEST_ENV:-} != 1 || -z ${DISPLAY:-} ]]; then
+# The desktop of the test environment: x11 or wayland (scripts/testenv). The helpers below are
+# X11's; at the end of this file Wayland's replace those that must work otherwise there.
+E2E_VARIANT=${DODUVAR_TEST_VARIANT:-x11}
+# About how long one click on a spin arrow takes, for a test that must set a time ahead.
+E2E_CLICK_SECONDS=0.12
+[[ $E2E_VARIANT == x11 ]] || E2E_CLICK_SECONDS=0.4
+
+e2e_require_environment() { # [VARIANT: the only one the test applies to]
+    if [[ ${DODUVAR_TEST_ENV:-} != 1 || -z ${DISPLAY:-${WAYLAND_DISPLAY:-}} ]]; then
         echo "SKIP: needs the test environment (scripts/test)"
+        exit 77
+    fi
+    if [[ -n ${1:-} && $1 != "$E2E_VARIANT" ]]; then
+        echo "SKIP: for $1 only, this is $E2E_VARIANT"
         exit 77
     fi
     [[ -n ${DBUS_SYSTEM_BUS_ADDRESS:-} && $DBUS_SYSTEM_BUS_ADDRESS == "${DODUVAR_TEST_SYSTEM_BUS:-}" ]] ||
@@ -88,6 +99,8 @@ e2e_tray_icon_gone() { ! e2e_tray_icon_docked; }
 # The id of the message box whose title is TITLE.
 e2e_box() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
 e2e_box_up() { [[ -n $(e2e_box "$1") ]]; }
+# "WIDTH HEIGHT " of the box titled TITLE.
+e2e_box_size() { xwininfo -id "$(e2e_box "$1")" | awk '/Width:|Height:/ { printf "%s ", $2 }'; }
 e2e_box_gone() { ! e2e_box_up "$1"; }
 
 # Answers the box titled TITLE with its default button (Yes, or OK). The title the window manager
@@ -176,6 +189,13 @@ e2e_choose_menu_item() { # N
     e2e_wait_until 5 e2e_menu_closed || e2e_fail "the menu did not close"
     # Let the command's effect settle, as a person's next click would.
     sleep 0.3
+}
+
+# Chooses LABEL, the Nth visible item, from the tray icon's menu.
+e2e_tray_menu_choose() { # LABEL N
+    e2e_click_tray_icon 3
+    e2e_wait_until 5 e2e_menu_open || e2e_fail "a right click on the tray icon did not open the menu"
+    e2e_choose_menu_item "$2"
 }
 
 # ---- The alarm: a shifted wall clock, the ringtone dialog, the null sink ----------------------
@@ -403,3 +423,89 @@ e2e_sink_silent() { ! e2e_sink_sounding "$1"; }
 # The base line and the sounding stretches of a finished recording (see E2E_SINK_PY).
 e2e_sink_spans() { /usr/bin/python3 -c "$E2E_SINK_PY" spans "$1" "$1.times"; }
 e2e_sink_onset() { /usr/bin/python3 -c "$E2E_SINK_PY" onset "$1" "$1.times"; }
+
+# ---- Wayland -----------------------------------------------------------------------------------
+# No tool can send the program input events there: its controls are driven through the
+# accessibility bus, its tray item through the item's own D-Bus methods (wayland_driver.py), and
+# its windows are seen in the compositor's tree (swaymsg).
+if [[ $E2E_VARIANT == wayland ]]; then
+    E2E_DRIVER=$(dirname "${BASH_SOURCE[0]}")/wayland_driver.py
+    e2e_drive() { /usr/bin/python3 "$E2E_DRIVER" "$@"; }
+
+    # The compositor's views of the program: "ID SHELL BORDER X Y WIDTH HEIGHT TITLE", one a line.
+    e2e_views() {
+        swaymsg -t get_tree 2>/dev/null | /usr/bin/python3 -c '
+import json, sys
+def walk(node):
+    if node.get("app_id") == "org.doduvar.Doduvar" and node.get("visible"):
+        r = node["rect"]
+        print(node["id"], node.get("shell"), node.get("border"), r["x"], r["y"], r["width"],
+              r["height"], node.get("name") or "")
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        walk(child)
+walk(json.load(sys.stdin))'
+    }
+
+    # The compositor's id of the shown main window (the one view of 400 x 254 titled Doduvar).
+    e2e_main_window() {
+        e2e_views | awk '$6 == 400 && $7 == 254 && $8 == "Doduvar" { print $1; found = 1; exit }
+            END { exit !found }'
+    }
+    e2e_main_window_hidden() { ! e2e_has_main_window; }
+
+    e2e_tray_icon_docked() { e2e_drive tray-item >/dev/null 2>&1; }
+    # A left click is the host's Activate; a right click its ContextMenu (a host that draws the
+    # exported menu itself calls that only when it has no menu to draw).
+    e2e_click_tray_icon() { # BUTTON
+        case $1 in
+        1) e2e_drive activate ;;
+        3) e2e_drive context-menu ;;
+        *) e2e_fail "no tray action for button $1" ;;
+        esac
+    }
+    e2e_tray_menu_choose() { # LABEL N
+        e2e_drive menu-click "$1" || e2e_fail "the tray menu has no item $1"
+        sleep 0.3
+    }
+
+    e2e_box() { e2e_drive windows 2>/dev/null | grep -Fx -m 1 -- "$1"; }
+    # The default button: Yes of a question, OK of a message.
+    e2e_answer_box() { # TITLE
+        e2e_wait_until 10 e2e_box_up "$1" || e2e_fail "no box titled $1"
+        e2e_drive press "$1" 是 2>/dev/null || e2e_drive press "$1" 确定 ||
+            e2e_fail "the box titled $1 has no 是 or 确定"
+    }
+
+    e2e_click_window() { # X Y
+        e2e_drive click "$1" "$2" || e2e_fail "nothing to click at $1, $2 of the main window"
+        sleep 0.1
+    }
+
+    e2e_box_size() { e2e_drive window "$1" | awk '{ printf "%s %s ", $1, $2 }'; }
+
+    e2e_click_spin() { # FIELD up|down COUNT
+        local x y
+        case $1 in 4) x=70 ;; 5) x=158 ;; 6) x=246 ;; *) e2e_fail "no spin field $1" ;; esac
+        case $2 in up) y=45 ;; down) y=61 ;; *) e2e_fail "no arrow $2" ;; esac
+        ((${3} > 0)) || return 0
+        e2e_drive click-times "$3" "$x" "$y" || e2e_fail "the arrow $2 of field $1 did not step"
+    }
+
+    # The file name is put into the dialog's focused file-name field and "打开" pressed.
+    e2e_load_ringtone() { # FILE
+        e2e_click_window 150 196 # "载入" at 128..172, 185..208
+        e2e_wait_until 10 e2e_box_up 打开 || e2e_fail "\"载入\" opened no file dialog"
+        sleep 0.3 # its file list and completer settle
+        e2e_drive type 打开 "$1" || e2e_fail "the file dialog has no focused file-name field"
+        e2e_drive press 打开 打开 || e2e_fail "the file dialog has no button 打开"
+        e2e_wait_until 5 e2e_box_gone 打开 || e2e_fail "the file dialog did not take $1"
+    }
+
+    # A picture of the view ID (the compositor's).
+    e2e_screenshot() { # ID NAME
+        local geometry
+        geometry=$(e2e_views | awk -v id="$1" '$1 == id { printf "%d,%d %dx%d", $4, $5, $6, $7 }')
+        [[ -n $geometry ]] || e2e_fail "no view $1 to take a picture of"
+        grim -g "$geometry" "$E2E_ARTIFACTS/$2.png"
+    }
+fi

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# The docked tray icon: a left click restores the hidden window; a right click opens the tray
-# menu, whose "显示", "隐藏" and "退出" work.
+# The tray icon: a left click (on StatusNotifierItem the host's Activate) restores the hidden
+# window; the menu's "显示", "隐藏" and "退出" work (on X11 chosen in the menu that a right click
+# opens, on StatusNotifierItem clicked through the exported menu, as the host does). On
+# StatusNotifierItem the host's ContextMenu call opens no window of the program's own.
 source "$(dirname "$0")/lib.sh"
 e2e_require_environment
 
@@ -16,19 +18,19 @@ e2e_wait_until 5 e2e_has_main_window || e2e_fail "a left click did not restore t
 
 e2e_click_window 351 10
 e2e_wait_until 5 hidden || e2e_fail "\"_\" did not hide the window again"
-e2e_click_tray_icon 3
-e2e_wait_until 5 e2e_menu_open || e2e_fail "a right click did not open the menu"
-e2e_choose_menu_item 1 # 显示 (隐藏 is hidden while the window is in the tray)
+e2e_tray_menu_choose 显示 1 # (隐藏 is hidden while the window is in the tray)
 e2e_wait_until 5 e2e_has_main_window || e2e_fail "\"显示\" did not show the window"
 
-e2e_click_tray_icon 3
-e2e_wait_until 5 e2e_menu_open || e2e_fail "the menu did not open again"
-e2e_choose_menu_item 1 # 隐藏
+e2e_tray_menu_choose 隐藏 1
 e2e_wait_until 5 hidden || e2e_fail "\"隐藏\" did not hide the window"
 
-e2e_click_tray_icon 3
-e2e_wait_until 5 e2e_menu_open || e2e_fail "the menu did not open a third time"
-e2e_choose_menu_item 2 # 退出, after 显示 and the separator
+if [[ $E2E_VARIANT == wayland ]]; then
+    e2e_click_tray_icon 3
+    sleep 0.5
+    [[ -z $(e2e_views) ]] || e2e_fail "the host's ContextMenu opened a window: $(e2e_views)"
+fi
+
+e2e_tray_menu_choose 退出 2 # after 显示 and the separator
 e2e_answer_box '提示：'
 e2e_answer_box '感谢：'
 e2e_wait_exit 10 || e2e_fail "the program did not end"

@@ -4,8 +4,7 @@
 # function); a minimise done by the window manager sends the window to the tray, and the menu still
 # offers "隐藏"; the tray icon brings it back.
 source "$(dirname "$0")/lib.sh"
-e2e_require_environment
-[[ $DODUVAR_TEST_VARIANT == x11 ]] || { echo "SKIP: X11 only"; exit 77; }
+e2e_require_environment x11
 xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || e2e_fail "no window manager runs"
 
 e2e_start_program

@@ -4,6 +4,11 @@
 
 # shellcheck source=tests/e2e/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
+# They drive the program with xdotool: X11 only.
+if [[ $E2E_VARIANT != x11 ]]; then
+    echo "SKIP: the fault scripts run on X11"
+    exit 77
+fi
 
 # shellcheck disable=SC2034 # used by the scripts that source this file
 FAULTS_REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)

@@ -1,0 +1,258 @@
+# Drives the program on Wayland, where no tool can send it input events: its controls through
+# the accessibility bus (AT-SPI), its tray item through the item's own D-Bus methods.
+#
+#   click X Y [TITLE]        the control at X, Y of the window TITLE ("Doduvar": the main window)
+#                            does its action (Press, or Toggle); fails if there is none there
+#   click-times N X Y        the same N times, 120 ms apart
+#   window TITLE             prints "WIDTH HEIGHT" of the program's showing window TITLE
+#   windows                  prints the titles of the program's showing windows, one a line
+#   press TITLE BUTTON       presses the button BUTTON of the window TITLE (a message box)
+#   type TITLE TEXT          puts TEXT into the focused text field of the window TITLE
+#   tray-item                prints "SERVICE PATH" of the program's registered tray item
+#   activate                 calls the tray item's Activate, as a host does on a left click
+#   context-menu             calls its ContextMenu, as a host does that draws no menu itself
+#   menu                     prints the visible items of the exported menu, one a line
+#   menu-click LABEL         sends the menu item LABEL the Event "clicked", as a host does
+#
+# Exit status 1 with a message when what is asked for is not there.
+import sys
+import time
+import warnings
+
+import dbus
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+# Debian 12's AT-SPI marks the interface getters deprecated; they are what it offers.
+warnings.filterwarnings("ignore", category=DeprecationWarning)
+
+APPLICATION = "Doduvar"
+MAIN_WINDOW = "Doduvar"
+
+
+def fail(message):
+    print(message, file=sys.stderr)
+    sys.exit(1)
+
+
+def application():
+    desktop = Atspi.get_desktop(0)
+    for i in range(desktop.get_child_count()):
+        app = desktop.get_child_at_index(i)
+        if app is not None and app.get_name() == APPLICATION:
+            return app
+    fail("the program is not on the accessibility bus")
+
+
+def showing(accessible):
+    return accessible.get_state_set().contains(Atspi.StateType.SHOWING)
+
+
+def title_matches(name, title):
+    # Qt may add the application's name to a window's title.
+    return name == title or name.startswith(title + " — ")
+
+
+def windows():
+    app = application()
+    found = []
+    for i in range(app.get_child_count()):
+        window = app.get_child_at_index(i)
+        if window is not None and showing(window):
+            found.append(window)
+    return found
+
+
+def window(title):
+    for candidate in windows():
+        if title_matches(candidate.get_name(), title):
+            extents = candidate.get_extents(Atspi.CoordType.WINDOW)
+            # The main window is the one of its size; the instructions window shares its title.
+            if title == MAIN_WINDOW and (extents.width, extents.height) != (400, 254):
+                continue
+            return candidate
+    fail("no showing window titled %s" % title)
+
+
+def actions(accessible):
+    count = Atspi.Action.get_n_actions(accessible) if accessible.get_action_iface() else 0
+    return [Atspi.Action.get_action_name(accessible, i) for i in range(count)]
+
+
+def do_action(accessible):
+    names = actions(accessible)
+    for wanted in ("Press", "Toggle"):
+        if wanted in names:
+            accessible.do_action(names.index(wanted))
+            return
+    fail("%s '%s' has no action" % (accessible.get_role_name(), accessible.get_name()))
+
+
+def contains(accessible, x, y):
+    e = accessible.get_extents(Atspi.CoordType.WINDOW)
+    return e.x <= x < e.x + e.width and e.y <= y < e.y + e.height
+
+
+def control_at(parent, x, y):
+    """The last-drawn (topmost) showing descendant with an action at x, y."""
+    best = None
+    for i in range(parent.get_child_count()):
+        child = parent.get_child_at_index(i)
+        if child is None or not showing(child) or not contains(child, x, y):
+            continue
+        inner = control_at(child, x, y)
+        if inner is not None:
+            best = inner
+        elif actions(child):
+            best = child
+    return best
+
+
+def descendants(parent):
+    for i in range(parent.get_child_count()):
+        child = parent.get_child_at_index(i)
+        if child is not None:
+            yield child
+            yield from descendants(child)
+
+
+def click(x, y, title=MAIN_WINDOW):
+    control = control_at(window(title), int(x), int(y))
+    if control is None:
+        fail("no control at %s, %s of %s" % (x, y, title))
+    do_action(control)
+
+
+def button_text(name):
+    # "打开(&O)" or "打开(O)" is the button "打开".
+    name = name.replace("&", "")
+    if name.endswith(")") and "(" in name:
+        name = name[: name.rindex("(")]
+    return name
+
+
+def press(title, button):
+    for accessible in descendants(window(title)):
+        if accessible.get_role_name() == "push button" and (
+                button_text(accessible.get_name()) == button):
+            do_action(accessible)
+            return
+    fail("no button %s in %s" % (button, title))
+
+
+def type_text(title, text):
+    for accessible in descendants(window(title)):
+        state = accessible.get_state_set()
+        if state.contains(Atspi.StateType.FOCUSED) and accessible.get_editable_text_iface():
+            Atspi.EditableText.set_text_contents(accessible, text)
+            return
+    fail("no focused text field in %s" % title)
+
+
+# ---- The tray item ---------------------------------------------------------------------------
+
+WATCHER = "org.kde.StatusNotifierWatcher"
+ITEM = "org.kde.StatusNotifierItem"
+DBUSMENU = "com.canonical.dbusmenu"
+
+
+def bus():
+    return dbus.SessionBus()
+
+
+def tray_item():
+    try:
+        watcher = bus().get_object(WATCHER, "/StatusNotifierWatcher")
+        items = watcher.Get(WATCHER, "RegisteredStatusNotifierItems",
+                            dbus_interface=dbus.PROPERTIES_IFACE)
+    except dbus.DBusException as error:
+        fail("no StatusNotifierItem watcher: %s" % error.get_dbus_message())
+    for item in items:
+        service, _, path = str(item).partition("/")
+        path = "/" + path if path else "/StatusNotifierItem"
+        if service.startswith("/"):  # registered by path: the sender is the service
+            continue
+        try:
+            proxy = bus().get_object(service, path)
+            if proxy.Get(ITEM, "Title", dbus_interface=dbus.PROPERTIES_IFACE) == APPLICATION:
+                return service, path
+        except dbus.DBusException:
+            continue
+    fail("the program's tray item is not registered")
+
+
+def item_proxy():
+    service, path = tray_item()
+    return bus().get_object(service, path)
+
+
+def menu_proxy():
+    service, path = tray_item()
+    menu_path = bus().get_object(service, path).Get(ITEM, "Menu",
+                                                    dbus_interface=dbus.PROPERTIES_IFACE)
+    return bus().get_object(service, menu_path)
+
+
+def menu_items():
+    menu = menu_proxy()
+    _, layout = menu.GetLayout(0, -1, dbus.Array([], signature="s"), dbus_interface=DBUSMENU)
+    items = []
+    for child in layout[2]:
+        item_id, properties = child[0], child[1]
+        if not bool(properties.get("visible", True)):
+            continue
+        if properties.get("type") == "separator":
+            items.append((item_id, "—"))
+        else:
+            items.append((item_id, str(properties.get("label", "")).replace("_", "")))
+    return menu, items
+
+
+def menu_click(label):
+    menu, items = menu_items()
+    for item_id, text in items:
+        if text == label:
+            menu.Event(dbus.Int32(item_id), "clicked", dbus.Int32(0, variant_level=1),
+                       dbus.UInt32(0), dbus_interface=DBUSMENU)
+            return
+    fail("no visible menu item %s (the menu shows %s)" % (label, [t for _, t in items]))
+
+
+def main(argv):
+    command, args = argv[1], argv[2:]
+    if command == "click":
+        click(*args)
+    elif command == "click-times":
+        for i in range(int(args[0])):
+            if i:
+                time.sleep(0.12)
+            click(args[1], args[2])
+    elif command == "window":
+        e = window(args[0]).get_extents(Atspi.CoordType.WINDOW)
+        print(e.width, e.height)
+    elif command == "windows":
+        for w in windows():
+            print(w.get_name())
+    elif command == "press":
+        press(*args)
+    elif command == "type":
+        type_text(*args)
+    elif command == "tray-item":
+        print(*tray_item())
+    elif command == "activate":
+        item_proxy().Activate(dbus.Int32(0), dbus.Int32(0), dbus_interface=ITEM)
+    elif command == "context-menu":
+        item_proxy().ContextMenu(dbus.Int32(0), dbus.Int32(0), dbus_interface=ITEM)
+    elif command == "menu":
+        for _, text in menu_items()[1]:
+            print(text)
+    elif command == "menu-click":
+        menu_click(args[0])
+    else:
+        fail("no command %s" % command)
+
+
+if __name__ == "__main__":
+    main(sys.argv)
