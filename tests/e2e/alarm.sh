@@ -3,7 +3,8 @@
 # through the real file dialog of "载入"; with "闹钟" checked and a time a few seconds ahead set
 # with the seconds arrow, "启动" and the confirmation arm it. The null sink sounds from the set
 # second on, not before; "关闭" silences it for good and leaves the schedule idle: "启动" then
-# confirms a new arming (a question would come if it still read "取消"). A termination signal
+# confirms a new arming (a question would come if it still read "取消"). On Wayland the tray
+# menu's "关闭闹钟" (through dbusmenu) silences it in place of "关闭". A termination signal
 # ends the program with status 0. The program's wall clock is shifted by whole seconds
 # (libfaketime) to 00:00:00 at the start, so that the set time is a few clicks away.
 source "$(dirname "$0")/lib.sh"
@@ -59,9 +60,17 @@ target=$((E2E_MIDNIGHT + set)) # the real start of the set second
 
 e2e_wait_until $((set + 10)) e2e_sink_sounding "$recording" || e2e_fail "the alarm was not heard"
 e2e_screenshot "$window" alarm_ringing
-# The click comes after the pointer's 0.1 s on the button: take the earliest instant it can be.
-stopped=$(awk -v now="$EPOCHREALTIME" 'BEGIN { printf "%.6f", now + 0.1 }')
-e2e_click_window 210 196 # "关闭"
+if [[ $E2E_VARIANT == wayland ]]; then
+    # Through the tray this time: the exported menu offers "关闭闹钟" while the alarm rings.
+    e2e_drive menu | grep -qx 关闭闹钟 || e2e_fail "the ringing alarm offers no 关闭闹钟 in the tray menu"
+    stopped=$EPOCHREALTIME
+    e2e_tray_menu_choose 关闭闹钟 3
+    e2e_drive menu | grep -qx 关闭闹钟 && e2e_fail "关闭闹钟 stays in the tray menu"
+else
+    # The click comes after the pointer's 0.1 s on the button: take the earliest instant it can be.
+    stopped=$(awk -v now="$EPOCHREALTIME" 'BEGIN { printf "%.6f", now + 0.1 }')
+    e2e_click_window 210 196 # "关闭"
+fi
 e2e_wait_until 5 e2e_sink_silent "$recording" || e2e_fail "\"关闭\" did not silence the alarm"
 # The rest of the set second, when the trigger still compares equal, and a little more.
 e2e_wait_until 5 e2e_past "$((target + 2))" || e2e_fail "the clock does not move"

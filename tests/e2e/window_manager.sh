@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
-# Under a real window manager (X11): the arming confirmation is a dialog of the main window
-# (WM_TRANSIENT_FOR, centred over it, typed as a dialog, with no minimise or maximise
-# function); a minimise done by the window manager sends the window to the tray, and the menu still
-# offers "隐藏"; the tray icon brings it back.
+# The arming confirmation is a dialog of the main window: on X11 under a real window manager
+# WM_TRANSIENT_FOR is the main window, the box is centred over it, typed as a dialog, with no
+# minimise or maximise function; on Wayland its toplevel's parent is the main window's. On X11 a
+# minimise done by the window manager sends the window to the tray, the menu still offers "隐藏",
+# and the tray icon brings it back (on Wayland the compositor never reports such a minimise).
 source "$(dirname "$0")/lib.sh"
-e2e_require_environment x11
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || e2e_fail "no window manager runs"
+e2e_require_environment
 
-e2e_start_program
+if [[ $E2E_VARIANT == wayland ]]; then
+    protocol=$E2E_ARTIFACTS/wayland_protocol.log
+    e2e_start_program env WAYLAND_DEBUG=client 2>"$protocol"
+else
+    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || e2e_fail "no window manager runs"
+    e2e_start_program
+fi
 e2e_wait_until 10 e2e_has_main_window || e2e_fail "the main window was not mapped"
 e2e_wait_until 10 e2e_tray_icon_docked || e2e_fail "the tray icon did not dock"
 window=$(e2e_main_window)
@@ -15,6 +21,20 @@ window=$(e2e_main_window)
 # The confirmation of "启动" (关机 at 00:00:00, which the real clock does not reach meanwhile).
 e2e_click_window 305 53 # "启动" at 279..331, 37..69
 e2e_wait_until 10 e2e_box_up '提示：' || e2e_fail "arming showed no confirmation"
+if [[ $E2E_VARIANT == wayland ]]; then
+    # The main window's toplevel is the first; the box's is given it as parent.
+    main=$(grep -o -m 1 'xdg_surface@[0-9]*\.get_toplevel(new id xdg_toplevel@[0-9]*)' "$protocol" |
+        grep -o 'xdg_toplevel@[0-9]*')
+    [[ -n $main ]] || e2e_fail "no toplevel in the protocol log"
+    grep -q "xdg_toplevel@[0-9]*\.set_parent($main)" "$protocol" ||
+        e2e_fail "the box's toplevel is not a child of the main window's ($main)"
+    e2e_answer_box '提示：'
+    kill -TERM "$E2E_PID"
+    e2e_wait_exit 5 || e2e_fail "the program did not end on SIGTERM"
+    [[ $E2E_STATUS == 0 ]] || e2e_fail "exit status $E2E_STATUS"
+    echo "PASS: the confirmation is a child of the main window's toplevel"
+    exit 0
+fi
 box=$(e2e_box '提示：')
 transient=$(xprop -id "$box" WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*')
 [[ $((transient)) == "$window" ]] ||
