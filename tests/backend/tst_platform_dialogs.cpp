@@ -189,65 +189,65 @@ void TestPlatformDialogs::openFileDialogWritesItsColumnsTheChineseWay() {
     const QString type = rows.value(QStringLiteral("铃声.mp3")).value(2);
     QVERIFY2(!type.isEmpty() && type.contains(QRegularExpression(QStringLiteral("\\p{Han}"))),
              qPrintable(type));
+}
 
-    void TestPlatformDialogs::dialogsBelongToTheShownOwner_data() {
-        QTest::addColumn<bool>("fileDialog");
-        QTest::addColumn<QString>("owner"); // shown, hidden (in the tray), minimised, gone
-        for (const bool fileDialog : {false, true})
-            for (const char *owner : {"shown", "hidden", "minimised", "gone"})
-                QTest::addRow("%s, owner %s", fileDialog ? "file dialog" : "message box", owner)
-                    << fileDialog << QString::fromLatin1(owner);
-    }
+void TestPlatformDialogs::dialogsBelongToTheShownOwner_data() {
+    QTest::addColumn<bool>("fileDialog");
+    QTest::addColumn<QString>("owner"); // shown, hidden (in the tray), minimised, gone
+    for (const bool fileDialog : {false, true})
+        for (const char *owner : {"shown", "hidden", "minimised", "gone"})
+            QTest::addRow("%s, owner %s", fileDialog ? "file dialog" : "message box", owner)
+                << fileDialog << QString::fromLatin1(owner);
+}
 
-    void TestPlatformDialogs::dialogsBelongToTheShownOwner() {
-        QFETCH(bool, fileDialog);
-        QFETCH(QString, owner);
-        auto *window = new QWidget;
-        window->setGeometry(300, 200, 400, 254);
-        platform::Dialogs &dialogs = services->services().dialogs;
-        dialogs.setOwnerWindow(window);
-        if (owner == QLatin1String("shown"))
-            window->show();
-        else if (owner == QLatin1String("minimised"))
-            window->showMinimized();
-        else if (owner == QLatin1String("gone"))
-            delete window;
+void TestPlatformDialogs::dialogsBelongToTheShownOwner() {
+    QFETCH(bool, fileDialog);
+    QFETCH(QString, owner);
+    auto *window = new QWidget;
+    window->setGeometry(300, 200, 400, 254);
+    platform::Dialogs &dialogs = services->services().dialogs;
+    dialogs.setOwnerWindow(window);
+    if (owner == QLatin1String("shown"))
+        window->show();
+    else if (owner == QLatin1String("minimised"))
+        window->showMinimized();
+    else if (owner == QLatin1String("gone"))
+        delete window;
 
-        QWidget *parent = reinterpret_cast<QWidget *>(1);
-        Qt::WindowFlags flags;
-        QPoint offCentre(1000, 1000);
-        QTimer::singleShot(0, this, [&] {
-            QTRY_VERIFY(QApplication::activeModalWidget());
-            QWidget *dialog = QApplication::activeModalWidget();
-            QTRY_VERIFY(dialog->isVisible());
-            parent = dialog->parentWidget();
-            flags = dialog->windowFlags();
-            if (parent)
-                offCentre = dialog->geometry().center() - parent->geometry().center();
-            if (auto *box = qobject_cast<QMessageBox *>(dialog))
-                box->buttons().constFirst()->click();
-            else
-                qobject_cast<QDialog *>(dialog)->reject();
-        });
-        if (fileDialog)
-            dialogs.chooseFileToOpen();
+    QWidget *parent = reinterpret_cast<QWidget *>(1);
+    Qt::WindowFlags flags;
+    QPoint offCentre(1000, 1000);
+    QTimer::singleShot(0, this, [&] {
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        QWidget *dialog = QApplication::activeModalWidget();
+        QTRY_VERIFY(dialog->isVisible());
+        parent = dialog->parentWidget();
+        flags = dialog->windowFlags();
+        if (parent)
+            offCentre = dialog->geometry().center() - parent->geometry().center();
+        if (auto *box = qobject_cast<QMessageBox *>(dialog))
+            box->buttons().constFirst()->click();
         else
-            dialogs.messageBox(QStringLiteral("x"), platform::Information,
-                               QStringLiteral("提示："));
+            qobject_cast<QDialog *>(dialog)->reject();
+    });
+    if (fileDialog)
+        dialogs.chooseFileToOpen();
+    else
+        dialogs.messageBox(QStringLiteral("x"), platform::Information, QStringLiteral("提示："));
 
-        const bool belongs = owner == QLatin1String("shown");
-        QCOMPARE(parent, belongs ? window : nullptr);
-        QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
-        QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-        // Without a shown window to belong to, it must not open behind other windows.
-        QCOMPARE(bool(flags & Qt::WindowStaysOnTopHint), !belongs);
-        if (belongs)
-            QVERIFY2(qAbs(offCentre.x()) <= 1 && qAbs(offCentre.y()) <= 1,
-                     qPrintable(QStringLiteral("%1, %2").arg(offCentre.x()).arg(offCentre.y())));
-        dialogs.setOwnerWindow(nullptr);
-        if (owner != QLatin1String("gone"))
-            delete window;
-    }
+    const bool belongs = owner == QLatin1String("shown");
+    QCOMPARE(parent, belongs ? window : nullptr);
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
+    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    // Without a shown window to belong to, it must not open behind other windows.
+    QCOMPARE(bool(flags & Qt::WindowStaysOnTopHint), !belongs);
+    if (belongs)
+        QVERIFY2(qAbs(offCentre.x()) <= 1 && qAbs(offCentre.y()) <= 1,
+                 qPrintable(QStringLiteral("%1, %2").arg(offCentre.x()).arg(offCentre.y())));
+    dialogs.setOwnerWindow(nullptr);
+    if (owner != QLatin1String("gone"))
+        delete window;
+}
 
-    QTEST_MAIN(TestPlatformDialogs)
+QTEST_MAIN(TestPlatformDialogs)
 #include "tst_platform_dialogs.moc"
