@@ -1,27 +1,26 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QLoggingCategory>
-
-#include <cstdint>
-#include <limits>
 
 namespace platform {
 
 // The program's log category. Only the platform layer writes to it: no handler reads a result.
 Q_DECLARE_LOGGING_CATEGORY(lcDoduvar)
 
-// Lets one thing through per wall-clock second.
+// Lets one thing through a second of real (monotonic) time: what comes less than a second after
+// the last one let through is held back, whatever the wall clock does meanwhile.
 class OncePerSecond {
 public:
-    bool admit(std::int64_t second) {
-        if (second == m_last)
+    bool admit() {
+        if (m_lastAdmitted.isValid() && !m_lastAdmitted.hasExpired(1000))
             return false;
-        m_last = second;
+        m_lastAdmitted.start();
         return true;
     }
 
 private:
-    std::int64_t m_last = std::numeric_limits<std::int64_t>::min();
+    QElapsedTimer m_lastAdmitted;
 };
 
 } // namespace platform

@@ -6,10 +6,11 @@ namespace platform {
 // to the caller. May be asked many times within one second.
 class Power {
 public:
-    enum Code : int { PowerOff = 1, Reboot = 2, LogOff = 3, Suspend = 4, Hibernate = 5 };
+    // The power actions, by the numbers that name them.
+    enum class Code : int { PowerOff = 1, Reboot = 2, LogOff = 3, Suspend = 4, Hibernate = 5 };
 
     virtual ~Power() = default;
-    virtual void request(int code) = 0;
+    virtual void request(Code code) = 0;
 };
 
 } // namespace platform

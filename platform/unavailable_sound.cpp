@@ -7,7 +7,7 @@
 namespace platform {
 
 void UnavailableSound::play(int count, const QString &path) {
-    if (m_warnings.admit(m_clock.currentDateTime().toSecsSinceEpoch()))
+    if (m_warnings.admit())
         qCWarning(lcDoduvar, "%s: cannot play \"%s\" (count %d)", qUtf8Printable(m_reason),
                   qUtf8Printable(path), count);
 }

@@ -9,10 +9,11 @@ namespace schedule {
 
 ImmediateActions::ImmediateActions(ui::MainWindow &window, platform::Power &power)
     : QObject(&window) {
-    const QList<QPair<QPushButton *, int>> buttons = {{window.按钮8, platform::Power::PowerOff},
-                                                      {window.按钮9, platform::Power::Reboot},
-                                                      {window.按钮10, platform::Power::LogOff},
-                                                      {window.按钮11, platform::Power::Suspend}};
+    const QList<QPair<QPushButton *, platform::Power::Code>> buttons = {
+        {window.按钮8, platform::Power::Code::PowerOff},
+        {window.按钮9, platform::Power::Code::Reboot},
+        {window.按钮10, platform::Power::Code::LogOff},
+        {window.按钮11, platform::Power::Code::Suspend}};
     for (const auto &[button, code] : buttons)
         connect(button, &QPushButton::clicked, this,
                 [&power, code = code] { power.request(code); });

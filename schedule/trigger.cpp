@@ -17,11 +17,11 @@ Trigger::Trigger(ui::MainWindow &window, platform::Power &power, platform::Sound
     : QObject(&window)
     , m_window(window)
     , m_sound(sound)
-    , m_actions({{window.单选框1, [&power] { power.request(Power::PowerOff); }},
-                 {window.单选框2, [&power] { power.request(Power::Reboot); }},
-                 {window.单选框3, [&power] { power.request(Power::LogOff); }},
-                 {window.单选框4, [&power] { power.request(Power::Suspend); }},
-                 {window.单选框5, [&power] { power.request(Power::Hibernate); }},
+    , m_actions({{window.单选框1, [&power] { power.request(Power::Code::PowerOff); }},
+                 {window.单选框2, [&power] { power.request(Power::Code::Reboot); }},
+                 {window.单选框3, [&power] { power.request(Power::Code::LogOff); }},
+                 {window.单选框4, [&power] { power.request(Power::Code::Suspend); }},
+                 {window.单选框5, [&power] { power.request(Power::Code::Hibernate); }},
                  {window.单选框6, [this] { soundTheAlarm(); }}}) {
     connect(window.时钟2, &platform::TimerControl::tick, this, &Trigger::tick);
 }

@@ -1,7 +1,5 @@
 #include "platform/freedesktop/dbus_power.h"
 
-#include "platform/clock.h"
-
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
@@ -11,155 +9,297 @@
 
 namespace platform {
 
+// One method call of a session manager.
+struct SessionManagerCall {
+    QString method;
+    QVariantList arguments;
+};
+
+// A desktop session manager on the session bus, and how it ends the session. Each list of calls
+// is tried in turn while the one before is unknown to it; an empty list: it cannot.
+struct SessionManager {
+    QString service;
+    QString path;
+    QString interface;
+    SessionManagerCall logOff; // without a confirmation dialog where it has one
+    QList<SessionManagerCall> powerOff;
+    QList<SessionManagerCall> reboot;
+    // GNOME's and MATE's: ask it only while an application holds the session open (the end
+    // session dialog then names it); else logind at once.
+    bool onlyWhileInhibited = false;
+    // LXQt's declares its methods without a reply, and ends the session before it would send one.
+    bool answers = true;
+};
+
 namespace {
 
 const QString logindService = QStringLiteral("org.freedesktop.login1");
 const QString logindPath = QStringLiteral("/org/freedesktop/login1");
 const QString logindManager = QStringLiteral("org.freedesktop.login1.Manager");
+const QString unknownMethod = QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod");
 
-// A desktop session manager's log-off call, without a confirmation dialog where it has one.
-struct SessionManagerLogout {
-    QString service;
-    QString path;
-    QString interface;
-    QString method;
-    QVariantList arguments;
-};
+// The flag of IsInhibited() and Inhibit() that stands for ending the session.
+constexpr uint inhibitLogOut = 1;
 
 // In order of preference; the first one present on the session bus is called.
-QList<SessionManagerLogout> sessionManagers() {
+QList<SessionManager> sessionManagers() {
+    const auto call = [](const char *method, QVariantList arguments = {}) {
+        return SessionManagerCall{QString::fromLatin1(method), std::move(arguments)};
+    };
     return {
+        // GNOME, and MATE since 1.11 under the same name. MATE has no Reboot(), only its
+        // RequestReboot() (without a dialog, but asking the applications all the same).
         {QStringLiteral("org.gnome.SessionManager"),
          QStringLiteral("/org/gnome/SessionManager"),
          QStringLiteral("org.gnome.SessionManager"),
-         QStringLiteral("Logout"),
-         {uint(1)}},
+         call("Logout", {uint(1)}),
+         {call("Shutdown")},
+         {call("Reboot"), call("RequestReboot")},
+         true},
+        // Plasma 6, and Plasma 5.25 on.
         {QStringLiteral("org.kde.Shutdown"),
          QStringLiteral("/Shutdown"),
          QStringLiteral("org.kde.Shutdown"),
-         QStringLiteral("logout"),
-         {}},
+         call("logout"),
+         {call("logoutAndShutdown")},
+         {call("logoutAndReboot")}},
+        // Plasma 5: logout(confirm 0 = no, type 2 = halt / 1 = reboot / 0 = none, mode 0).
         {QStringLiteral("org.kde.ksmserver"),
          QStringLiteral("/KSMServer"),
          QStringLiteral("org.kde.KSMServerInterface"),
-         QStringLiteral("logout"),
-         {0, 0, 0}},
+         call("logout", {0, 0, 0}),
+         {call("logout", {0, 2, 0})},
+         {call("logout", {0, 1, 0})}},
+        // Xfce: Logout(show_dialog, allow_save), Shutdown(allow_save), Restart(allow_save).
         {QStringLiteral("org.xfce.SessionManager"),
          QStringLiteral("/org/xfce/SessionManager"),
          QStringLiteral("org.xfce.Session.Manager"),
-         QStringLiteral("Logout"),
-         {false, true}},
+         call("Logout", {false, true}),
+         {call("Shutdown", {true})},
+         {call("Restart", {true})}},
+        // MATE before 1.11.
         {QStringLiteral("org.mate.SessionManager"),
          QStringLiteral("/org/mate/SessionManager"),
          QStringLiteral("org.mate.SessionManager"),
-         QStringLiteral("Logout"),
-         {uint(1)}},
+         call("Logout", {uint(1)}),
+         {call("Shutdown")},
+         {call("RequestReboot")},
+         true},
         {QStringLiteral("org.lxqt.session"),
          QStringLiteral("/LXQtSession"),
          QStringLiteral("org.lxqt.session"),
-         QStringLiteral("logout"),
-         {}},
+         call("logout"),
+         {call("powerOff")},
+         {call("reboot")},
+         false,
+         false},
     };
 }
 
-QString logindMethod(int code) {
+QString logindMethod(Power::Code code) {
     switch (code) {
-    case Power::PowerOff:
+    case Power::Code::PowerOff:
         return QStringLiteral("PowerOff");
-    case Power::Reboot:
+    case Power::Code::Reboot:
         return QStringLiteral("Reboot");
-    case Power::Suspend:
+    case Power::Code::Suspend:
         return QStringLiteral("Suspend");
-    case Power::Hibernate:
+    case Power::Code::Hibernate:
         return QStringLiteral("Hibernate");
-    default:
-        return QString();
+    case Power::Code::LogOff:
+        break;
     }
+    return QString();
+}
+
+QDBusMessage sessionManagerCall(const SessionManager &manager, const SessionManagerCall &call) {
+    QDBusMessage message = QDBusMessage::createMethodCall(manager.service, manager.path,
+                                                          manager.interface, call.method);
+    message.setArguments(call.arguments);
+    return message;
 }
 
 } // namespace
 
-DbusPower::DbusPower(Clock &clock, const QDBusConnection &systemBus,
-                     const QDBusConnection &sessionBus, QObject *parent)
+DbusPower::DbusPower(const QDBusConnection &systemBus, const QDBusConnection &sessionBus,
+                     QObject *parent)
     : QObject(parent)
-    , m_clock(clock)
-    , m_systemBus(systemBus)
-    , m_sessionBus(sessionBus) {}
+    , m_systemBus{systemBus, QStringLiteral("system")}
+    , m_sessionBus{sessionBus, QStringLiteral("session")} {}
 
-void DbusPower::request(int code) {
-    if (code == LogOff) {
-        if (m_callsPerCode[code].admit(currentSecond()))
-            logOff();
+void DbusPower::request(Code code) {
+    if (code < Code::PowerOff || code > Code::Hibernate)
+        return;
+    PerCode &state = perCode(code);
+    // The call under way already asks for it; another could ask the user twice.
+    if (state.underWay || !state.calls.admit())
+        return;
+    state.underWay = true;
+    switch (code) {
+    case Code::PowerOff:
+    case Code::Reboot:
+        endSessionThenPower(code);
+        return;
+    case Code::LogOff:
+        logOff();
+        return;
+    case Code::Suspend:
+    case Code::Hibernate:
+        callLogind(code);
         return;
     }
-    const QString method = logindMethod(code);
-    if (method.isEmpty())
-        return;
-    if (m_callsPerCode[code].admit(currentSecond()))
-        callLogindManager(code, method);
 }
 
-void DbusPower::callLogindManager(int code, const QString &method) {
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(logindService, logindPath, logindManager, method);
+void DbusPower::callLogind(Code code) {
+    QDBusMessage call = QDBusMessage::createMethodCall(logindService, logindPath, logindManager,
+                                                       logindMethod(code));
     call << true; // interactive: the system may ask for a password where its policy wants one
-    send(m_systemBus, call, code);
+    sendLast(m_systemBus, call, code);
+}
+
+void DbusPower::endSessionThenPower(Code code) {
+    // Ask the session bus who is there rather than guess the desktop from the environment.
+    listSessionBusNames(
+        sessionManagerTimeoutMs,
+        [this, code](const QStringList &names) {
+            for (const SessionManager &manager : sessionManagers()) {
+                if (names.contains(manager.service)) {
+                    askSessionManager(code, manager);
+                    return;
+                }
+            }
+            callLogind(code);
+        },
+        [this, code](const QString &why, const QString &) { logindInstead(code, why); });
+}
+
+void DbusPower::askSessionManager(Code code, const SessionManager &manager) {
+    const QList<SessionManagerCall> &calls =
+        code == Code::PowerOff ? manager.powerOff : manager.reboot;
+    if (!manager.onlyWhileInhibited) {
+        callInTurn(code, manager, calls, 0);
+        return;
+    }
+    const QDBusMessage isInhibited =
+        sessionManagerCall(manager, {QStringLiteral("IsInhibited"), {inhibitLogOut}});
+    send(
+        m_sessionBus, isInhibited, sessionManagerTimeoutMs,
+        [this, code, manager, calls](const QDBusMessage &reply) {
+            if (reply.arguments().value(0).toBool())
+                callInTurn(code, manager, calls, 0);
+            else
+                callLogind(code); // nothing to save: no dialog
+        },
+        [this, code](const QString &why, const QString &) { logindInstead(code, why); });
+}
+
+void DbusPower::callInTurn(Code code, const SessionManager &manager,
+                           const QList<SessionManagerCall> &calls, int index) {
+    if (index >= calls.size()) {
+        logindInstead(code, manager.service + QStringLiteral(" cannot do it"));
+        return;
+    }
+    const QDBusMessage call = sessionManagerCall(manager, calls.at(index));
+    if (!manager.answers) {
+        if (m_sessionBus.connection.send(call))
+            done(code);
+        else
+            logindInstead(code, manager.service + QStringLiteral(" could not be sent the call"));
+        return;
+    }
+    send(
+        m_sessionBus, call, sessionManagerTimeoutMs,
+        [this, code](const QDBusMessage &) { done(code); },
+        [this, code, manager, calls, index](const QString &why, const QString &errorName) {
+            if (errorName == unknownMethod && index + 1 < calls.size())
+                callInTurn(code, manager, calls, index + 1);
+            else
+                logindInstead(code, why);
+        });
+}
+
+void DbusPower::logindInstead(Code code, const QString &why) {
+    qCInfo(lcDoduvar, "power action %d: %s; asking logind", int(code), qUtf8Printable(why));
+    callLogind(code);
 }
 
 void DbusPower::logOff() {
-    // Ask the session bus who is there rather than guess the desktop from the environment.
-    if (!m_sessionBus.isConnected()) {
-        terminateOwnLogindSession();
-        return;
-    }
-    const QDBusMessage listNames = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListNames"));
-    send(m_sessionBus, listNames, LogOff, [this](const QDBusMessage &reply) {
-        logOffThroughSessionManager(reply.arguments().value(0).toStringList());
-    });
-}
-
-void DbusPower::logOffThroughSessionManager(const QStringList &namesOnBus) {
-    for (const SessionManagerLogout &manager : sessionManagers()) {
-        if (!namesOnBus.contains(manager.service))
-            continue;
-        QDBusMessage call = QDBusMessage::createMethodCall(manager.service, manager.path,
-                                                           manager.interface, manager.method);
-        call.setArguments(manager.arguments);
-        send(m_sessionBus, call, LogOff);
-        return;
-    }
-    terminateOwnLogindSession();
+    listSessionBusNames(
+        callTimeoutMs,
+        [this](const QStringList &names) {
+            for (const SessionManager &manager : sessionManagers()) {
+                if (!names.contains(manager.service))
+                    continue;
+                const QDBusMessage call = sessionManagerCall(manager, manager.logOff);
+                if (manager.answers) {
+                    sendLast(m_sessionBus, call, Code::LogOff);
+                } else {
+                    if (!m_sessionBus.connection.send(call))
+                        warn(Code::LogOff,
+                             manager.service + QStringLiteral(" could not be sent the call"));
+                    done(Code::LogOff);
+                }
+                return;
+            }
+            terminateOwnLogindSession();
+        },
+        [this](const QString &, const QString &) { terminateOwnLogindSession(); });
 }
 
 void DbusPower::terminateOwnLogindSession() {
     QDBusMessage getSession = QDBusMessage::createMethodCall(
         logindService, logindPath, logindManager, QStringLiteral("GetSessionByPID"));
     getSession << uint(getpid());
-    send(m_systemBus, getSession, LogOff, [this](const QDBusMessage &reply) {
-        const auto session = qvariant_cast<QDBusObjectPath>(reply.arguments().value(0));
-        const QDBusMessage terminate = QDBusMessage::createMethodCall(
-            logindService, session.path(), QStringLiteral("org.freedesktop.login1.Session"),
-            QStringLiteral("Terminate"));
-        send(m_systemBus, terminate, LogOff);
-    });
+    send(
+        m_systemBus, getSession, callTimeoutMs,
+        [this](const QDBusMessage &reply) {
+            const auto session = qvariant_cast<QDBusObjectPath>(reply.arguments().value(0));
+            const QDBusMessage terminate = QDBusMessage::createMethodCall(
+                logindService, session.path(), QStringLiteral("org.freedesktop.login1.Session"),
+                QStringLiteral("Terminate"));
+            sendLast(m_systemBus, terminate, Code::LogOff);
+        },
+        [this](const QString &why, const QString &) {
+            warn(Code::LogOff, why);
+            done(Code::LogOff);
+        });
 }
 
-void DbusPower::send(QDBusConnection &bus, const QDBusMessage &call, int code,
-                     ReplyHandler onReply) {
-    if (!bus.isConnected()) {
-        warn(code, QStringLiteral("no bus (%1)").arg(bus.lastError().message()));
+void DbusPower::listSessionBusNames(int timeoutMs,
+                                    const std::function<void(const QStringList &names)> &onNames,
+                                    const FailureHandler &onFailure) {
+    const QDBusMessage listNames = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListNames"));
+    send(
+        m_sessionBus, listNames, timeoutMs,
+        [onNames](const QDBusMessage &reply) {
+            onNames(reply.arguments().value(0).toStringList());
+        },
+        onFailure);
+}
+
+void DbusPower::send(Bus &bus, const QDBusMessage &call, int timeoutMs, ReplyHandler onReply,
+                     FailureHandler onFailure) {
+    // A bus that is gone takes calls without ever answering them.
+    if (!bus.connection.isConnected()) {
+        const QDBusError error = bus.connection.lastError();
+        onFailure(QStringLiteral("no %1 bus: %2")
+                      .arg(bus.name, error.isValid() ? error.message()
+                                                     : QStringLiteral("the connection was lost")),
+                  error.name());
         return;
     }
-    const QDBusPendingCall pending = bus.asyncCall(call, callTimeoutMs);
-    auto handle = [this, code, onReply, call](const QDBusPendingCall &done) {
-        if (done.isError()) {
-            const QDBusError error = done.error();
-            warn(code, QStringLiteral("%1.%2 failed: %3: %4")
-                           .arg(call.interface(), call.member(), error.name(), error.message()));
-        } else if (onReply) {
-            onReply(done.reply());
+    const QDBusPendingCall pending = bus.connection.asyncCall(call, timeoutMs);
+    auto handle = [onReply = std::move(onReply), onFailure = std::move(onFailure),
+                   call](const QDBusPendingCall &finished) {
+        if (finished.isError()) {
+            const QDBusError error = finished.error();
+            onFailure(QStringLiteral("%1.%2 failed: %3: %4")
+                          .arg(call.interface(), call.member(), error.name(), error.message()),
+                      error.name());
+        } else {
+            onReply(finished.reply());
         }
     };
     // A call that could not be sent comes back already finished and never signals it.
@@ -169,19 +309,28 @@ void DbusPower::send(QDBusConnection &bus, const QDBusMessage &call, int code,
     }
     auto *watcher = new QDBusPendingCallWatcher(pending, this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [handle](QDBusPendingCallWatcher *done) {
-                done->deleteLater();
-                handle(*done);
+            [handle = std::move(handle)](QDBusPendingCallWatcher *finished) {
+                finished->deleteLater();
+                handle(*finished);
             });
 }
 
-void DbusPower::warn(int code, const QString &what) {
-    if (m_warnings.admit(currentSecond()))
-        qCWarning(lcDoduvar, "power action %d: %s", code, qUtf8Printable(what));
+void DbusPower::sendLast(Bus &bus, const QDBusMessage &call, Code code, int timeoutMs) {
+    send(
+        bus, call, timeoutMs, [this, code](const QDBusMessage &) { done(code); },
+        [this, code](const QString &why, const QString &) {
+            warn(code, why);
+            done(code);
+        });
 }
 
-std::int64_t DbusPower::currentSecond() const {
-    return m_clock.currentDateTime().toSecsSinceEpoch();
+void DbusPower::done(Code code) {
+    perCode(code).underWay = false;
+}
+
+void DbusPower::warn(Code code, const QString &what) {
+    if (perCode(code).warnings.admit())
+        qCWarning(lcDoduvar, "power action %d: %s", int(code), qUtf8Printable(what));
 }
 
 } // namespace platform

@@ -23,8 +23,8 @@ void prepareProcess() {
 BackEnd createBackEnd(Clock &clock) {
     BackEnd backEnd;
     backEnd.heartbeat = createAlignedHeartbeat();
-    backEnd.power = std::make_unique<DbusPower>(clock, QDBusConnection::systemBus(),
-                                                QDBusConnection::sessionBus());
+    backEnd.power =
+        std::make_unique<DbusPower>(QDBusConnection::systemBus(), QDBusConnection::sessionBus());
     backEnd.sound = std::make_unique<ModuleSound>(clock, ModuleSound::installedModule());
     backEnd.termination = std::make_unique<SignalTerminationWatcher>();
     return backEnd;

@@ -14,8 +14,8 @@ void prepareProcess() {}
 BackEnd createBackEnd(Clock &clock) {
     BackEnd backEnd;
     backEnd.heartbeat = std::make_unique<QTimerHeartbeat>();
-    backEnd.power = std::make_unique<DbusPower>(clock, QDBusConnection::systemBus(),
-                                                QDBusConnection::sessionBus());
+    backEnd.power =
+        std::make_unique<DbusPower>(QDBusConnection::systemBus(), QDBusConnection::sessionBus());
     backEnd.sound = std::make_unique<UnavailableSound>(clock);
     backEnd.termination = std::make_unique<TerminationWatcher>();
     return backEnd;

@@ -6,6 +6,6 @@
 
 class RecordingPower final : public platform::Power {
 public:
-    void request(int code) override { requests.append(code); }
+    void request(Code code) override { requests.append(int(code)); }
     QList<int> requests;
 };

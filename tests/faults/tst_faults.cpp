@@ -23,8 +23,6 @@
 #include "warning_log.h"
 #include <QAction>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMutex>
@@ -36,7 +34,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <csignal>
 #include <memory>
 
 namespace {
@@ -44,8 +41,6 @@ namespace {
 // Set in the copy of this executable that runs a case without a sound server.
 const char *const withoutServerVariable = "DODUVAR_FAULTS_WITHOUT_SOUND_SERVER";
 
-const QString logindService = QStringLiteral("org.freedesktop.login1");
-const QString logindPath = QStringLiteral("/org/freedesktop/login1");
 const QString logindManager = QStringLiteral("org.freedesktop.login1.Manager");
 
 // The real power back-end, with a note of every request that reaches it: the trigger's firing
@@ -54,8 +49,8 @@ class NotedPower final : public platform::Power {
 public:
     explicit NotedPower(platform::Power &real)
         : m_real(real) {}
-    void request(int code) override {
-        requests.append(code);
+    void request(Code code) override {
+        requests.append(int(code));
         m_real.request(code);
     }
     QList<int> requests;
@@ -82,85 +77,10 @@ private:
     qint64 m_longest = 0;
 };
 
-// A python3-dbusmock logind of the test's own, on the test environment's session bus: the shared
-// mock logind of the "system" bus stays as it is. It can be made to fail, or to hang (SIGSTOP).
-class OwnLogind {
-public:
-    OwnLogind()
-        : m_log(logPath()) {
-        m_process.setProcessChannelMode(QProcess::ForwardedChannels);
-        m_process.start(QStringLiteral("/usr/bin/python3"),
-                        {QStringLiteral("-m"), QStringLiteral("dbusmock"),
-                         QStringLiteral("--session"), QStringLiteral("--template"),
-                         QStringLiteral("logind"), QStringLiteral("-l"), logPath()});
-        QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
-        QDeadlineTimer deadline(20'000);
-        while (!deadline.hasExpired() && m_process.state() != QProcess::NotRunning) {
-            if (bus && bus->isServiceRegistered(logindService)) {
-                m_up = true;
-                break;
-            }
-            QTest::qWait(20);
-        }
-    }
-    ~OwnLogind() {
-        resume(); // a stopped process would not act on the termination
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000)) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-
-    bool isUp() const { return m_up; }
-    QDBusConnection bus() const { return QDBusConnection::sessionBus(); }
-    // Every call of the method from now on raises `errorName`.
-    bool fail(const QString &method, const QString &inSignature, const QString &errorName) {
-        const QDBusMessage reply = callMock(
-            bus(), logindService, logindPath, QStringLiteral("AddMethod"),
-            {logindManager, method, inSignature, QString(),
-             QStringLiteral("raise dbus.exceptions.DBusException('refused by the test', name='%1')")
-                 .arg(errorName)});
-        return reply.type() == QDBusMessage::ReplyMessage;
-    }
-    // The template has no sessions and no GetSessionByPID: give it the program's own session.
-    bool addOwnSession() {
-        callMock(bus(), logindService, logindPath, QStringLiteral("AddSession"),
-                 {QStringLiteral("c1"), QStringLiteral("seat0"), uint(1000), QStringLiteral("user"),
-                  true});
-        const QDBusMessage reply = callMock(
-            bus(), logindService, logindPath, QStringLiteral("AddMethod"),
-            {logindManager, QStringLiteral("GetSessionByPID"), QStringLiteral("u"),
-             QStringLiteral("o"),
-             QStringLiteral("ret = dbus.ObjectPath('/org/freedesktop/login1/session/c1')")});
-        return reply.type() == QDBusMessage::ReplyMessage;
-    }
-    void hang() {
-        ::kill(pid_t(m_process.processId()), SIGSTOP);
-        m_stopped = true;
-    }
-    void resume() {
-        if (m_stopped)
-            ::kill(pid_t(m_process.processId()), SIGCONT);
-        m_stopped = false;
-    }
-    // The calls that reached it, without time stamps.
-    QStringList calls() const { return m_log.newCalls(); }
-
-private:
-    QString logPath() const { return m_dir.filePath(QStringLiteral("logind.log")); }
-
-    QTemporaryDir m_dir;
-    MockLog m_log;
-    QProcess m_process;
-    bool m_up = false;
-    bool m_stopped = false;
-};
-
 // The program on its real back-ends, but for the dialogs (answered from a script) and the tray.
 struct RealProgram {
     RealProgram(const QDBusConnection &systemBus, const QDBusConnection &sessionBus)
-        : dbusPower(clock, systemBus, sessionBus)
+        : dbusPower(systemBus, sessionBus)
         , program(platform::Services{clock, dialogs, tray, look, *heartbeat, power, sound}) {
         program.start();
     }
@@ -264,7 +184,7 @@ void TestFaults::verifyKeepsWorking(const EventLoopWatch &watch) {
 void TestFaults::powerFaults_data() {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("warned");
-    QTest::newRow("no system bus") << QStringLiteral("no bus") << QStringLiteral("no bus");
+    QTest::newRow("no system bus") << QStringLiteral("no bus") << QStringLiteral("no system bus");
     QTest::newRow("logind answers an error")
         << QStringLiteral("error") << QStringLiteral("org.freedesktop.DBus.Error.AccessDenied");
     QTest::newRow("logind hangs") << QStringLiteral("hang") << QString();
@@ -276,22 +196,25 @@ void TestFaults::powerFaults() {
     QFETCH(QString, fault);
     QFETCH(QString, warned);
 
-    std::unique_ptr<OwnLogind> logind;
+    // A logind of the test's own: the shared one of the "system" bus stays as it is.
+    std::unique_ptr<SessionBusMock> logind;
     QDBusConnection systemBus = QDBusConnection::connectToBus(
         QStringLiteral("unix:path=%1").arg(m_files.filePath(QStringLiteral("no-bus"))),
         QStringLiteral("faults-no-bus"));
     if (fault == QLatin1String("no bus")) {
         QVERIFY(!systemBus.isConnected());
     } else {
-        logind = std::make_unique<OwnLogind>();
+        logind = std::make_unique<SessionBusMock>(SessionBusMock::Logind());
         QVERIFY(logind->isUp());
         systemBus = logind->bus();
         if (fault == QLatin1String("error")) {
             for (const char *method : {"PowerOff", "Reboot", "Suspend", "Hibernate"})
-                QVERIFY(logind->fail(QString::fromLatin1(method), QStringLiteral("b"), warned));
-            QVERIFY(logind->fail(QStringLiteral("GetSessionByPID"), QStringLiteral("u"), warned));
+                QVERIFY(logind->fail(logindManager, QString::fromLatin1(method),
+                                     QStringLiteral("b"), warned));
+            QVERIFY(logind->fail(logindManager, QStringLiteral("GetSessionByPID"),
+                                 QStringLiteral("u"), warned));
         } else {
-            QVERIFY(logind->addOwnSession());
+            QVERIFY(addOwnLogindSession(logind->bus()));
             logind->hang();
         }
     }
@@ -312,7 +235,7 @@ void TestFaults::powerFaults() {
     QTRY_VERIFY_WITH_TIMEOUT(m_program->power.requests.count(1) > 1, 10'000);
 
     // Nothing is lost: the button's shutdown and the trigger's each reached logind, or each were
-    // warned about.
+    // warned about; while logind hangs, the trigger's waits in the button's call under way.
     const QString shutdown = QStringLiteral("PowerOff True");
     if (fault == QLatin1String("hang")) {
         // The calls wait for logind, neither given up nor reported as failed.
@@ -333,10 +256,12 @@ void TestFaults::powerFaults() {
 
     if (fault == QLatin1String("hang")) {
         logind->resume();
-        QTRY_COMPARE_WITH_TIMEOUT(logind->calls().count(shutdown), 2, 10'000);
+        QTRY_COMPARE_WITH_TIMEOUT(logind->calls().count(shutdown), 1, 10'000);
         QTRY_VERIFY(logind->calls().contains(QStringLiteral("Reboot True")));
         QTRY_VERIFY(logind->calls().contains(QStringLiteral("Suspend True")));
         QTRY_VERIFY(logind->calls().contains(QStringLiteral("Terminate"))); // the log-off
+        QTest::qWait(300);
+        QCOMPARE(logind->calls().count(shutdown), 1);
     }
 }
 

@@ -1,12 +1,18 @@
 #include "dbus_mock.h"
 
 #include <QDBusConnectionInterface>
-#include <QDBusMessage>
 #include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
-#include <QThread>
+
+#include <csignal>
 
 namespace {
+
+const QString logindService = QStringLiteral("org.freedesktop.login1");
+const QString logindPath = QStringLiteral("/org/freedesktop/login1");
+const QString logindManager = QStringLiteral("org.freedesktop.login1.Manager");
 
 QStringList callsIn(const QString &path, qint64 from) {
     QFile file(path);
@@ -15,8 +21,9 @@ QStringList callsIn(const QString &path, qint64 from) {
     file.seek(from);
     QStringList calls;
     for (const QByteArray &line : file.readAll().split('\n')) {
+        // "TIME METHOD ARGUMENTS", and "TIME METHOD raised: ERROR" after a call that failed.
         const qsizetype space = line.indexOf(' ');
-        if (space > 0)
+        if (space > 0 && !line.contains(" raised: "))
             calls.append(QString::fromUtf8(line.mid(space + 1)).trimmed());
     }
     return calls;
@@ -28,14 +35,25 @@ SessionBusMock::SessionBusMock(const QString &service, const QString &path,
                                const QString &interface)
     : m_service(service)
     , m_path(path) {
+    start({service, path, interface});
+}
+
+SessionBusMock::SessionBusMock(Logind)
+    : m_service(logindService)
+    , m_path(logindPath) {
+    start({QStringLiteral("--session"), QStringLiteral("--template"), QStringLiteral("logind")});
+}
+
+void SessionBusMock::start(const QStringList &arguments) {
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(QStringLiteral("/usr/bin/python3"),
-                    {QStringLiteral("-m"), QStringLiteral("dbusmock"), service, path, interface,
-                     QStringLiteral("-l"), m_dir.filePath(QStringLiteral("calls.log"))});
+    m_process.start(
+        QStringLiteral("/usr/bin/python3"),
+        QStringList{QStringLiteral("-m"), QStringLiteral("dbusmock")} + arguments +
+            QStringList{QStringLiteral("-l"), m_dir.filePath(QStringLiteral("calls.log"))});
     QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
-    QDeadlineTimer deadline(10'000);
+    QDeadlineTimer deadline(20'000);
     while (!deadline.hasExpired() && m_process.state() != QProcess::NotRunning) {
-        if (bus && bus->isServiceRegistered(service)) {
+        if (bus && bus->isServiceRegistered(m_service)) {
             m_up = true;
             break;
         }
@@ -44,19 +62,39 @@ SessionBusMock::SessionBusMock(const QString &service, const QString &path,
 }
 
 SessionBusMock::~SessionBusMock() {
+    resume(); // a stopped process would not act on the termination
     m_process.terminate();
-    if (!m_process.waitForFinished(3000)) {
+    if (!m_process.waitForFinished(5000)) {
         m_process.kill();
-        m_process.waitForFinished(3000);
+        m_process.waitForFinished(5000);
     }
 }
 
 bool SessionBusMock::addMethod(const QString &interface, const QString &name,
-                               const QString &inSignature) {
-    const QDBusMessage reply =
-        callMock(QDBusConnection::sessionBus(), m_service, m_path, QStringLiteral("AddMethod"),
-                 {interface, name, inSignature, QString(), QString()});
+                               const QString &inSignature, const QString &outSignature,
+                               const QString &code) {
+    const QDBusMessage reply = callMock(bus(), m_service, m_path, QStringLiteral("AddMethod"),
+                                        {interface, name, inSignature, outSignature, code});
     return reply.type() == QDBusMessage::ReplyMessage;
+}
+
+bool SessionBusMock::fail(const QString &interface, const QString &name, const QString &inSignature,
+                          const QString &errorName) {
+    return addMethod(
+        interface, name, inSignature, QString(),
+        QStringLiteral("raise dbus.exceptions.DBusException('refused by the test', name='%1')")
+            .arg(errorName));
+}
+
+void SessionBusMock::hang() {
+    ::kill(pid_t(m_process.processId()), SIGSTOP);
+    m_stopped = true;
+}
+
+void SessionBusMock::resume() {
+    if (m_stopped)
+        ::kill(pid_t(m_process.processId()), SIGCONT);
+    m_stopped = false;
 }
 
 QStringList SessionBusMock::calls() const {
@@ -77,4 +115,15 @@ QDBusMessage callMock(const QDBusConnection &bus, const QString &service, const 
         service, path, QStringLiteral("org.freedesktop.DBus.Mock"), method);
     call.setArguments(arguments);
     return bus.call(call, QDBus::Block, 10'000);
+}
+
+bool addOwnLogindSession(const QDBusConnection &bus) {
+    callMock(
+        bus, logindService, logindPath, QStringLiteral("AddSession"),
+        {QStringLiteral("c1"), QStringLiteral("seat0"), uint(1000), QStringLiteral("user"), true});
+    const QDBusMessage reply = callMock(
+        bus, logindService, logindPath, QStringLiteral("AddMethod"),
+        {logindManager, QStringLiteral("GetSessionByPID"), QStringLiteral("u"), QStringLiteral("o"),
+         QStringLiteral("ret = dbus.ObjectPath('/org/freedesktop/login1/session/c1')")});
+    return reply.type() == QDBusMessage::ReplyMessage;
 }
