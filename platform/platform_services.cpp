@@ -2,6 +2,7 @@
 
 #include "platform/heartbeat.h"
 #include "platform/power.h"
+#include "platform/qt/settings_nowhere.h"
 #include "platform/qt/style_look.h"
 #include "platform/qt/system_tray_icon.h"
 #include "platform/qt/wall_clock.h"
@@ -21,6 +22,7 @@ PlatformServices::PlatformServices()
     , m_tray(std::make_unique<SystemTrayIcon>())
     , m_look(std::make_unique<StyleLook>())
     , m_backEnd(createBackEnd(*m_clock)) {
+    keepSettingsNowhere();
     // The user interface is Chinese whatever the system locale: Qt's own texts too, and the
     // locale of the widgets and dialogs (file types, numbers, dates).
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
