@@ -1,11 +1,13 @@
 // Faults around the program, met by the program built on its real back-ends (wall clock, aligned
 // heartbeat, D-Bus power, MP3 sound) with scripted dialogs and a fake tray: no system bus, a
-// logind that answers with errors, a logind that hangs, no sound server, a ringtone that has gone.
+// logind that answers with errors, a logind that hangs, no sound server, a ringtone that has gone,
+// a clock stepped back into the set second (there the clock is the test's).
 // Every case drives the real widgets and then checks that the program keeps working: the event
 // loop never waited, the clock still ticks, the armed schedule is still armed, the window is still
 // there, and nothing was lost (the failure was warned, or the call arrived once logind answered).
 
 #include "dbus_mock.h"
+#include "fake_clock.h"
 #include "fake_tray.h"
 #include "recording_look.h"
 #include "scripted_dialogs.h"
@@ -77,16 +79,20 @@ private:
     qint64 m_longest = 0;
 };
 
-// The program on its real back-ends, but for the dialogs (answered from a script) and the tray.
+// The program on its real back-ends, but for the dialogs (answered from a script) and the tray;
+// and, where the fault is the clock's, its clock.
 struct RealProgram {
-    RealProgram(const QDBusConnection &systemBus, const QDBusConnection &sessionBus)
-        : dbusPower(systemBus, sessionBus)
+    RealProgram(const QDBusConnection &systemBus, const QDBusConnection &sessionBus,
+                platform::Clock *clockInstead = nullptr)
+        : clock(clockInstead ? *clockInstead : wallClock)
+        , dbusPower(systemBus, sessionBus)
         , program(platform::Services{clock, dialogs, tray, look, *heartbeat, power, sound}) {
         program.start();
     }
 
     CallLog log;
-    platform::WallClock clock;
+    platform::WallClock wallClock;
+    platform::Clock &clock;
     ScriptedDialogs dialogs{log};
     FakeTray tray{log};
     RecordingLook look{log};
@@ -111,10 +117,14 @@ private slots:
     void powerFaults();
     void alarmSoundFaults_data();
     void alarmSoundFaults();
+    void clockSteppedBackIntoTheSetSecond();
 
 private:
     // Arms `mode` for `seconds` from now, through the spin fields and 按钮1.
-    void armIn(int seconds, QRadioButton *mode);
+    void armIn(int seconds, QRadioButton *mode) {
+        armAt(QTime::currentTime().addSecs(seconds), mode);
+    }
+    void armAt(const QTime &at, QRadioButton *mode);
     bool armed() const {
         return window()->按钮1->text() == QStringLiteral("取消") && window()->时钟2->isRunning();
     }
@@ -150,8 +160,7 @@ void TestFaults::cleanup() {
     m_warnings.reset();
 }
 
-void TestFaults::armIn(int seconds, QRadioButton *mode) {
-    const QTime at = QTime::currentTime().addSecs(seconds);
+void TestFaults::armAt(const QTime &at, QRadioButton *mode) {
     mode->click();
     const QList<QPair<ui::SpinEdit *, int>> fields = {{window()->编辑框4, at.hour()},
                                                       {window()->编辑框5, at.minute()},
@@ -313,6 +322,31 @@ void TestFaults::alarmSoundFaults() {
     QCOMPARE(window()->按钮1->text(), QStringLiteral("启动"));
     QVERIFY(!window()->时钟2->isRunning());
     QVERIFY(!window()->stopAlarmItem->isVisible());
+}
+
+// The clock stepped back across the set time: when the set second comes round again, more than a
+// real second after it first came, the armed shutdown is asked for again.
+void TestFaults::clockSteppedBackIntoTheSetSecond() {
+    SessionBusMock logind{SessionBusMock::Logind()};
+    QVERIFY(logind.isUp());
+    FakeClock clock;
+    const QDateTime setTime(QDate(2026, 12, 20), QTime(22, 30, 0));
+    clock.now = setTime.addSecs(-10);
+    m_program = std::make_unique<RealProgram>(logind.bus(), QDBusConnection::sessionBus(), &clock);
+    armAt(setTime.time(), window()->单选框1);
+    if (QTest::currentTestFailed())
+        return;
+    const auto shutdowns = [&] { return logind.calls().count(QStringLiteral("PowerOff True")); };
+
+    clock.now = setTime;
+    QTRY_COMPARE_WITH_TIMEOUT(shutdowns(), 1, 5000);
+    clock.now = setTime.addSecs(1);
+    QTRY_COMPARE_WITH_TIMEOUT(window()->编辑框3->text(), QStringLiteral("22时30分01秒"), 5000);
+    QTest::qWait(1000);
+    QCOMPARE(shutdowns(), 1);
+    clock.now = setTime; // stepped back
+    QTRY_COMPARE_WITH_TIMEOUT(shutdowns(), 2, 5000);
+    QVERIFY(armed());
 }
 
 // Runs the current case in a copy of this executable whose sound server address leads nowhere:
