@@ -13,7 +13,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcDoduvar)
 class OncePerSecond {
 public:
     bool admit() {
-        if (m_lastAdmitted.isValid() && !m_lastAdmitted.hasExpired(1000))
+        if (m_lastAdmitted.isValid() && m_lastAdmitted.elapsed() < 1000)
             return false;
         m_lastAdmitted.start();
         return true;

@@ -70,8 +70,8 @@ void TestSoundModule::aModuleThatCannotBeLoadedSaysSo() {
     QVERIFY2(warnings.soFar().at(0).contains(QStringLiteral("the sound module cannot be loaded")) &&
                  warnings.soFar().at(0).contains(QStringLiteral("/music/ringtone.mp3")),
              qPrintable(warnings.soFar().at(0)));
-    // Once a second, not once for good.
-    clock.now = clock.now.addSecs(1);
+    // Once a second of real time, not once for good.
+    QTest::qWait(1100);
     sound.play(100, QStringLiteral("/music/ringtone.mp3"));
     QCOMPARE(warnings.soFar().size(), 2);
 }
