@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <memory>
 
 using platform::MessageBoxAnswer;
 
@@ -107,10 +108,10 @@ void TestPlatformDialogs::timersTickWhileABoxIsUp() {
     auto *timer = services->services().heartbeat.createTimer(QStringLiteral("t"), &owner);
     QSignalSpy ticks(timer, &platform::TimerControl::tick);
     timer->setInterval(10);
-    int ticksWhileUp = 0;
+    qsizetype ticksWhileUp = 0;
     QTimer::singleShot(0, this, [&] {
         QTRY_VERIFY(QApplication::activeModalWidget());
-        const int before = ticks.size();
+        const qsizetype before = ticks.size();
         QTRY_VERIFY(ticks.size() >= before + 5);
         ticksWhileUp = ticks.size() - before;
         QApplication::activeModalWidget()->findChild<QPushButton *>()->click();
@@ -203,16 +204,16 @@ void TestPlatformDialogs::dialogsBelongToTheShownOwner_data() {
 void TestPlatformDialogs::dialogsBelongToTheShownOwner() {
     QFETCH(bool, fileDialog);
     QFETCH(QString, owner);
-    auto *window = new QWidget;
+    auto window = std::make_unique<QWidget>();
     window->setGeometry(300, 200, 400, 254);
     platform::Dialogs &dialogs = services->services().dialogs;
-    dialogs.setOwnerWindow(window);
+    dialogs.setOwnerWindow(window.get());
     if (owner == QLatin1String("shown"))
         window->show();
     else if (owner == QLatin1String("minimised"))
         window->showMinimized();
     else if (owner == QLatin1String("gone"))
-        delete window;
+        window.reset();
 
     QWidget *parent = reinterpret_cast<QWidget *>(1);
     Qt::WindowFlags flags;
@@ -236,7 +237,7 @@ void TestPlatformDialogs::dialogsBelongToTheShownOwner() {
         dialogs.messageBox(QStringLiteral("x"), platform::Information, QStringLiteral("提示："));
 
     const bool belongs = owner == QLatin1String("shown");
-    QCOMPARE(parent, belongs ? window : nullptr);
+    QCOMPARE(parent, belongs ? window.get() : nullptr);
     QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
     QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     // Without a shown window to belong to, it must not open behind other windows.
@@ -245,8 +246,6 @@ void TestPlatformDialogs::dialogsBelongToTheShownOwner() {
         QVERIFY2(qAbs(offCentre.x()) <= 1 && qAbs(offCentre.y()) <= 1,
                  qPrintable(QStringLiteral("%1, %2").arg(offCentre.x()).arg(offCentre.y())));
     dialogs.setOwnerWindow(nullptr);
-    if (owner != QLatin1String("gone"))
-        delete window;
 }
 
 QTEST_MAIN(TestPlatformDialogs)

@@ -78,7 +78,7 @@ void TestSoundHandlers::alarmStopFromEachCaller() {
     window->按钮1->click();
     runSecond(QTime(7, 0, 0));
     QVERIFY(window->stopAlarmItem->isVisible());
-    const int boxesBefore = services->dialogs.shown.size();
+    const qsizetype boxesBefore = services->dialogs.shown.size();
 
     if (caller == QLatin1String("button")) {
         window->按钮3->click();
