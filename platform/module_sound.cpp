@@ -50,7 +50,6 @@ Sound &ModuleSound::backEnd() {
         m_backEnd.reset(create(&m_clock));
     else
         m_backEnd = std::make_unique<UnavailableSound>(
-            m_clock,
             QStringLiteral("the sound module cannot be loaded: %1").arg(module.errorString()));
     return *m_backEnd;
 }

@@ -1,9 +1,5 @@
 #include "platform/unavailable_sound.h"
 
-#include "platform/clock.h"
-
-#include <QDateTime>
-
 namespace platform {
 
 void UnavailableSound::play(int count, const QString &path) {

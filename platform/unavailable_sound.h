@@ -5,22 +5,17 @@
 
 namespace platform {
 
-class Clock;
-
 // The sound service of a platform without a sound back-end, or whose back-end cannot be loaded:
 // it says so, at most once a second, rather than pretend.
 class UnavailableSound final : public Sound {
 public:
-    explicit UnavailableSound(Clock &clock,
-                              const QString &reason = QStringLiteral("no sound back-end"))
-        : m_clock(clock)
-        , m_reason(reason) {}
+    explicit UnavailableSound(const QString &reason = QStringLiteral("no sound back-end"))
+        : m_reason(reason) {}
 
     void play(int count, const QString &path) override;
     void stop() override {}
 
 private:
-    Clock &m_clock;
     const QString m_reason;
     OncePerSecond m_warnings;
 };

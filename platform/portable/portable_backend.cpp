@@ -11,12 +11,12 @@ namespace platform {
 
 void prepareProcess() {}
 
-BackEnd createBackEnd(Clock &clock) {
+BackEnd createBackEnd(Clock & /*clock*/) {
     BackEnd backEnd;
     backEnd.heartbeat = std::make_unique<QTimerHeartbeat>();
     backEnd.power =
         std::make_unique<DbusPower>(QDBusConnection::systemBus(), QDBusConnection::sessionBus());
-    backEnd.sound = std::make_unique<UnavailableSound>(clock);
+    backEnd.sound = std::make_unique<UnavailableSound>();
     backEnd.termination = std::make_unique<TerminationWatcher>();
     return backEnd;
 }

@@ -5,10 +5,10 @@
 # How the clock is moved: libfaketime gives the program a wall clock that runs a relative offset
 # from the real one, read from a timestamp file on every reading (FAKETIME_NO_CACHE=1); the
 # monotonic clock stays real. The test rewrites the offset to put the clock a few seconds before
-# midnight, and the clock then crosses midnight at its own pace. No speed-up: the heartbeat reads
-# the faked wall clock but sleeps on the real monotonic clock, so a speed-up of xN would advance
-# the faked clock N x 10 ms per beat and shorten each second to 100 / N beats, where a busy
-# machine could skip the set second altogether. The day in between is one jump of the offset.
+# midnight, and the clock then crosses midnight at its own pace. No speed-up: the heartbeat wakes
+# just after each whole second of the faked wall clock, and a sped-up clock would shorten each
+# second to 1 / N of a real one, where a busy machine could skip the set second altogether. The
+# day in between is one jump of the offset.
 source "$(dirname "$0")/lib.sh"
 e2e_require_environment
 [[ -r $FAULTS_LIBFAKETIME ]] || e2e_fail "no libfaketimeMT.so.1 (Debian package libfaketime)"

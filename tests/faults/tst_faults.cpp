@@ -349,8 +349,8 @@ void TestFaults::clockSteppedBackIntoTheSetSecond() {
     QVERIFY(armed());
 }
 
-// Runs the current case in a copy of this executable whose sound server address leads nowhere:
-// which sound server a process uses is settled when it first connects.
+// Runs the current case in a copy of this executable whose sound server address leads nowhere, so
+// that the rest of the suite keeps the environment's sound server.
 void TestFaults::runWithoutSoundServer() {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
