@@ -2,10 +2,11 @@
 //
 //   bench_idle_wait_mapped [--size WxH] [--name NAME] [--timeout SECONDS] -- PROGRAM [ARGS...]
 //
-// Watches the root window for MapNotify (SubstructureNotify) before it starts PROGRAM, so no map
-// can be missed; the clock starts in the child just before execvp and stops when the X server
-// reports that a top-level window of PROGRAM (its _NET_WM_PID) was mapped, optionally of size
-// WxH and named NAME. It then prints one line to stdout,
+// Watches the root window (SubstructureNotify) before it starts PROGRAM, and every top-level window
+// created on it (StructureNotify: under a window manager the map is reported to the window and its
+// frame, not to the root), so no map can be missed; the clock starts in the child just before
+// execvp and stops when the X server reports that a top-level window of PROGRAM (its _NET_WM_PID)
+// was mapped, optionally of size WxH and named NAME. It then prints one line to stdout,
 //
 //   PID MILLISECONDS WINDOW_ID
 //
@@ -202,9 +203,22 @@ int main(int argc, char *argv[]) {
             continue;
         }
         const double now = monotonicNow();
-        if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY) {
+        const int type = event->response_type & 0x7f;
+        if (type == XCB_CREATE_NOTIFY) {
+            // Under a window manager a top-level window is mapped inside the manager's frame, and
+            // its MapNotify goes to the frame and to the window itself, not to the root: watch
+            // every new top-level window for its own. The manager maps it only after it has seen
+            // the map request, which comes after this selection.
+            const auto *create = reinterpret_cast<xcb_create_notify_event_t *>(event);
+            if (create->parent == root && !create->override_redirect) {
+                const std::uint32_t structure = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+                xcb_change_window_attributes(c, create->window, XCB_CW_EVENT_MASK, &structure);
+                xcb_flush(c);
+            }
+        } else if (type == XCB_MAP_NOTIFY) {
             const auto *map = reinterpret_cast<xcb_map_notify_event_t *>(event);
-            if (map->event == root && !map->override_redirect) {
+            const bool topLevel = map->event == root || map->event == map->window;
+            if (topLevel && !map->override_redirect) {
                 const std::string pidBytes = property(c, map->window, netWmPid, XCB_ATOM_CARDINAL);
                 bool match = pidBytes.size() == 4 && *reinterpret_cast<const std::uint32_t *>(
                                                          pidBytes.data()) == std::uint32_t(pid);
