@@ -223,11 +223,14 @@ e2e_shift_to_midnight() {
 # command, which runs the program as its child and passes no signal on: E2E_PID is the program.
 # Under libfaketime a timed wait on a thread (QThread::wait with a deadline) returns at once, so
 # at its end the program may warn that its sound thread is stuck: that is the faking.
+# NO_FAKE_STAT: the files' times stay real. Shifted, they make fontconfig find the machine's font
+# caches stale, scan every font again and rewrite the caches with the shifted times, which every
+# program without the shift then finds stale in turn.
 e2e_start_shifted_program() {
     local lib
     lib=$(e2e_libfaketime) || e2e_fail "libfaketime is missing (scripts/deps --test)"
     e2e_start_program env LD_PRELOAD="$lib" FAKETIME="+${E2E_SHIFT}s" \
-        FAKETIME_DONT_FAKE_MONOTONIC=1 TZ=UTC
+        FAKETIME_DONT_FAKE_MONOTONIC=1 NO_FAKE_STAT=1 TZ=UTC
 }
 
 # The faked seconds since the faked 00:00:00, with fraction.

@@ -25,7 +25,7 @@ program_clock_past() { (($(date +%s) + OFFSET > $(date -d "$1" +%s))); }
 
 set_program_clock '2026-12-31 23:00:00'
 faults_start_program env LD_PRELOAD="$FAULTS_LIBFAKETIME" FAKETIME_TIMESTAMP_FILE="$timestamp_file" \
-    FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MONOTONIC=1
+    FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MONOTONIC=1 NO_FAKE_STAT=1
 e2e_wait_until 10 e2e_tray_icon_docked || e2e_fail "the tray icon did not dock"
 faults_logind_mark
 faults_arm_at "$(date -d '2027-01-01 00:00:02' +%s)" "$OFFSET"
