@@ -1,6 +1,7 @@
 #include "app/lifecycle.h"
 #include "app/program.h"
 #include "platform/application.h"
+#include "platform/backend.h"
 #include "platform/platform_services.h"
 #include "platform/termination.h"
 #include "ui/main_window.h"
@@ -8,6 +9,8 @@
 
 int main(int argc, char *argv[]) {
     platform::prepareProcess();
+    // The font set-up goes on beside the start of the application object.
+    std::future<void> fontsPrepared = platform::prepareFonts();
     platform::Application application(argc, argv);
     // No display name: Qt would append it to every window title ("提示： — Doduvar"). The name is
     // what the tray host shows; the desktop file names the program to the desktop.
@@ -15,6 +18,8 @@ int main(int argc, char *argv[]) {
     QApplication::setDesktopFileName(QStringLiteral("org.doduvar.Doduvar"));
     // The program ends when the main window is destroyed, and only then.
     QApplication::setQuitOnLastWindowClosed(false);
+    if (fontsPrepared.valid())
+        fontsPrepared.wait();
     ui::installSongSubset();
     QApplication::setFont(ui::controlFont());
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <memory>
 
 namespace platform {
@@ -22,6 +23,12 @@ struct BackEnd {
 
 // Call first thing in main(), before the application object and before any thread starts.
 void prepareProcess();
+
+// Starts, on a thread of its own, the font set-up that the first text will need (on Linux the
+// system's font configuration and its caches), so that it overlaps the start of the application
+// object. Call after prepareProcess() and before the application object; wait for the result
+// before the first font is registered or set. May return an invalid future: nothing to wait for.
+std::future<void> prepareFonts();
 
 // Create after the application object. `clock` outlives the back-end.
 BackEnd createBackEnd(Clock &clock);

@@ -8,6 +8,9 @@ target_sources(doduvar_platform PRIVATE
     linux/unique_fd.h
     module_sound.cpp module_sound.h
 )
+# Fontconfig: Qt's font database on Linux, prepared at start (prepareFonts).
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+target_link_libraries(doduvar_platform PRIVATE PkgConfig::FONTCONFIG)
 add_subdirectory(mpg123)
 add_dependencies(doduvar_platform doduvar_sound_module)
 include(GNUInstallDirs)

@@ -1,5 +1,6 @@
 #include "platform/backend.h"
 
+#include "platform/deferred_power.h"
 #include "platform/freedesktop/dbus_power.h"
 #include "platform/linux/aligned_heartbeat.h"
 #include "platform/linux/signal_termination_watcher.h"
@@ -7,6 +8,7 @@
 
 #include <QDBusConnection>
 #include <QtGlobal>
+#include <fontconfig/fontconfig.h>
 
 namespace platform {
 
@@ -20,11 +22,22 @@ void prepareProcess() {
     qputenv("QT_XCB_NO_MITSHM", "1");
 }
 
+std::future<void> prepareFonts() {
+    // Qt's font database starts with FcInit() (reading the configuration files and the font
+    // caches), a few milliseconds that would otherwise come after the display is opened. Done here
+    // first, Qt's own call finds the configuration made. Fontconfig makes its configuration once,
+    // whichever thread asks first.
+    return std::async(std::launch::async, [] { FcInit(); });
+}
+
 BackEnd createBackEnd(Clock &clock) {
     BackEnd backEnd;
     backEnd.heartbeat = createAlignedHeartbeat();
-    backEnd.power =
-        std::make_unique<DbusPower>(QDBusConnection::systemBus(), QDBusConnection::sessionBus());
+    // The buses are connected to once the window is on the screen.
+    backEnd.power = std::make_unique<DeferredPower>([]() -> std::unique_ptr<Power> {
+        return std::make_unique<DbusPower>(QDBusConnection::systemBus(),
+                                           QDBusConnection::sessionBus());
+    });
     backEnd.sound = std::make_unique<ModuleSound>(clock, ModuleSound::installedModule());
     backEnd.termination = std::make_unique<SignalTerminationWatcher>();
     return backEnd;

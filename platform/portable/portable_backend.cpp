@@ -1,5 +1,6 @@
 #include "platform/backend.h"
 
+#include "platform/deferred_power.h"
 #include "platform/freedesktop/dbus_power.h"
 #include "platform/qt/qtimer_heartbeat.h"
 #include "platform/termination.h"
@@ -11,11 +12,18 @@ namespace platform {
 
 void prepareProcess() {}
 
+std::future<void> prepareFonts() {
+    return {};
+}
+
 BackEnd createBackEnd(Clock & /*clock*/) {
     BackEnd backEnd;
     backEnd.heartbeat = std::make_unique<QTimerHeartbeat>();
-    backEnd.power =
-        std::make_unique<DbusPower>(QDBusConnection::systemBus(), QDBusConnection::sessionBus());
+    // The buses are connected to once the window is on the screen.
+    backEnd.power = std::make_unique<DeferredPower>([]() -> std::unique_ptr<Power> {
+        return std::make_unique<DbusPower>(QDBusConnection::systemBus(),
+                                           QDBusConnection::sessionBus());
+    });
     backEnd.sound = std::make_unique<UnavailableSound>();
     backEnd.termination = std::make_unique<TerminationWatcher>();
     return backEnd;

@@ -1,5 +1,7 @@
 #include "platform/qt/system_tray_icon.h"
 
+#include "platform/after_first_frame.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -59,7 +61,12 @@ bool statusNotifierHostPresent(const QDBusConnection &bus) {
 } // namespace
 
 SystemTrayIcon::SystemTrayIcon(QObject *parent)
-    : TrayIcon(parent) {
+    : TrayIcon(parent) {}
+
+void SystemTrayIcon::settle() {
+    if (m_settled)
+        return;
+    m_settled = true;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (statusNotifierHostPresent(bus)) {
         createIcon(true);
@@ -133,7 +140,13 @@ void SystemTrayIcon::install(const QIcon &image, const QString &tooltip, QMenu *
     m_tooltip = QString(tooltip).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     m_menu = menu;
     m_installed = true;
-    applyToIcon();
+    if (m_settled) {
+        applyToIcon();
+        return;
+    }
+    // Which tray the desktop has takes round trips on the session bus (and the first one connects
+    // to it); they need not come before the window is on the screen.
+    afterFirstFrame(this, [this] { settle(); });
 }
 
 void SystemTrayIcon::remove() {

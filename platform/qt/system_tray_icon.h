@@ -13,7 +13,8 @@ namespace platform {
 // QSystemTrayIcon: StatusNotifierItem where the desktop has a watcher with a host, XEmbed
 // otherwise. Qt settles on one of the two for the whole process when the first QSystemTrayIcon
 // is made, so on a display with neither (a Wayland session whose panel starts after the program)
-// none is made until a StatusNotifierItem host appears; the icon then shows at once.
+// none is made until a StatusNotifierItem host appears; the icon then shows at once. The tray is
+// looked for once the first frame of the window is on the screen (see afterFirstFrame()).
 class SystemTrayIcon final : public TrayIcon {
     Q_OBJECT
 
@@ -31,12 +32,15 @@ private slots:
     void statusNotifierChanged();
 
 private:
+    // Finds the desktop's tray, makes the icon there and shows it if it is installed; once.
+    void settle();
     void createIcon(bool statusNotifier);
     void applyToIcon();
 
     QDBusServiceWatcher m_watcherAppears;
     std::unique_ptr<QSystemTrayIcon> m_icon;
     bool m_statusNotifier = false;
+    bool m_settled = false;
     bool m_installed = false;
     QIcon m_image;
     QString m_tooltip;

@@ -1,0 +1,25 @@
+#include "platform/deferred_power.h"
+
+#include "platform/after_first_frame.h"
+
+namespace platform {
+
+DeferredPower::DeferredPower(Factory factory, QObject *parent)
+    : QObject(parent)
+    , m_factory(std::move(factory)) {
+    afterFirstFrame(this, [this] { power(); });
+}
+
+DeferredPower::~DeferredPower() = default;
+
+void DeferredPower::request(Code code) {
+    power().request(code);
+}
+
+Power &DeferredPower::power() {
+    if (!m_power)
+        m_power = m_factory();
+    return *m_power;
+}
+
+} // namespace platform
