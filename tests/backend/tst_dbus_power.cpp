@@ -136,7 +136,8 @@ private:
 void TestDbusPower::initTestCase() {
     REQUIRE_TEST_BUSES();
     QVERIFY(QDBusConnection::systemBus().isConnected());
-    QVERIFY(addOwnLogindSession(QDBusConnection::systemBus()));
+    const bool added = addOwnLogindSession(QDBusConnection::systemBus());
+    QVERIFY(added);
 }
 
 void TestDbusPower::logindActions_data() {
@@ -368,7 +369,8 @@ void TestDbusPower::failuresAreWarnedOnceAndSurvived() {
     } else if (failure == QLatin1String("bus dies")) {
         dyingBus = std::make_unique<DyingBus>();
         QVERIFY(dyingBus->connection().isConnected());
-        QVERIFY(dyingBus->die());
+        const bool died = dyingBus->die();
+        QVERIFY(died);
         systemBus = dyingBus->connection();
     } else {
         systemBus = QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),

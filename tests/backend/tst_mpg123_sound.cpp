@@ -134,40 +134,58 @@ void TestMpg123Sound::initTestCase() {
         return QStringList{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
                            QStringLiteral("sine=frequency=%1:duration=%2").arg(hz).arg(seconds)};
     };
-    QVERIFY(makeMp3(QStringLiteral("tone.mp3"), sine(440, 1))); // 44.1 kHz mono
-    QVERIFY(makeMp3(QStringLiteral("short.mp3"), sine(440, 0.3)));
-    QVERIFY(makeMp3(QStringLiteral("stereo48.mp3"),
-                    sine(880, 1) + QStringList{"-ar", "48000", "-ac", "2"}));
-    QVERIFY(makeMp3(QStringLiteral("mono22.mp3"), sine(660, 1) + QStringList{"-ar", "22050"}));
-    // Half a second of 440 Hz, then half a second of 880 Hz: shows where in its pass a sound is.
-    QVERIFY(makeMp3(QStringLiteral("two-tone.mp3"),
-                    sine(440, 0.5) + sine(880, 0.5) +
-                        QStringList{"-filter_complex", "[0:a][1:a]concat=n=2:v=0:a=1"}));
+    const QList<QPair<QString, QStringList>> mp3s = {
+        {QStringLiteral("tone.mp3"), sine(440, 1)}, // 44.1 kHz mono
+        {QStringLiteral("short.mp3"), sine(440, 0.3)},
+        {QStringLiteral("stereo48.mp3"), sine(880, 1) + QStringList{"-ar", "48000", "-ac", "2"}},
+        {QStringLiteral("mono22.mp3"), sine(660, 1) + QStringList{"-ar", "22050"}},
+        // Half a second of 440 Hz, then half a second of 880 Hz: shows where in its pass a sound
+        // is.
+        {QStringLiteral("two-tone.mp3"),
+         sine(440, 0.5) + sine(880, 0.5) +
+             QStringList{"-filter_complex", "[0:a][1:a]concat=n=2:v=0:a=1"}},
+    };
+    for (const auto &[name, inputArguments] : mp3s) {
+        const bool made = makeMp3(name, inputArguments);
+        QVERIFY2(made, qPrintable(name));
+    }
 
-    QVERIFY(QFile::copy(fixture("tone.mp3"), fixture("a b 中文 #1 %20 ?x 'q' \"dq\".mp3")));
+    const bool oddNameCopied =
+        QFile::copy(fixture("tone.mp3"), fixture("a b 中文 #1 %20 ?x 'q' \"dq\".mp3"));
+    QVERIFY(oddNameCopied);
     QFile empty(fixture("empty.mp3"));
-    QVERIFY(empty.open(QIODevice::WriteOnly));
+    const bool emptyOpened = empty.open(QIODevice::WriteOnly);
+    QVERIFY(emptyOpened);
     empty.close();
     QFile text(fixture("text.mp3"));
-    QVERIFY(text.open(QIODevice::WriteOnly));
+    const bool textOpened = text.open(QIODevice::WriteOnly);
+    QVERIFY(textOpened);
     text.write("This is a text file, whatever its name says.\n");
     text.close();
     QFile tone(fixture("tone.mp3"));
-    QVERIFY(tone.open(QIODevice::ReadOnly));
+    const bool toneOpened = tone.open(QIODevice::ReadOnly);
+    QVERIFY(toneOpened);
     const QByteArray toneBytes = tone.readAll();
     QFile truncated(fixture("truncated.mp3"));
-    QVERIFY(truncated.open(QIODevice::WriteOnly));
+    const bool truncatedOpened = truncated.open(QIODevice::WriteOnly);
+    QVERIFY(truncatedOpened);
     truncated.write(toneBytes.left(toneBytes.size() * 3 / 10));
     truncated.close();
     // A padded or badly cut file: the whole sound, then 100 KiB of zeros.
     QFile padded(fixture("padded.mp3"));
-    QVERIFY(padded.open(QIODevice::WriteOnly));
+    const bool paddedOpened = padded.open(QIODevice::WriteOnly);
+    QVERIFY(paddedOpened);
     padded.write(toneBytes + QByteArray(qsizetype{100} * 1024, '\0'));
     padded.close();
-    QVERIFY(QFile::copy(fixture("tone.mp3"), fixture("unreadable.mp3")));
-    QVERIFY(::chmod(QFile::encodeName(fixture("unreadable.mp3")).constData(), 0) == 0);
-    QVERIFY(QDir(m_files.path()).mkdir("folder.mp3"));
-    QVERIFY(::mkfifo(QFile::encodeName(fixture("pipe.mp3")).constData(), 0644) == 0);
+    const bool unreadableCopied = QFile::copy(fixture("tone.mp3"), fixture("unreadable.mp3"));
+    QVERIFY(unreadableCopied);
+    const bool madeUnreadable =
+        ::chmod(QFile::encodeName(fixture("unreadable.mp3")).constData(), 0) == 0;
+    QVERIFY(madeUnreadable);
+    const bool madeFolder = QDir(m_files.path()).mkdir("folder.mp3");
+    QVERIFY(madeFolder);
+    const bool madePipe = ::mkfifo(QFile::encodeName(fixture("pipe.mp3")).constData(), 0644) == 0;
+    QVERIFY(madePipe);
     // A device of its own, the same as /dev/null, where the machine lets the test make one.
     ::mknod(QFile::encodeName(fixture("device.mp3")).constData(), S_IFCHR | 0644, makedev(1, 3));
 }
@@ -226,11 +244,12 @@ void TestMpg123Sound::playsTheFileCountTimesWithoutGaps() {
     QFETCH(double, seconds);
     NullSinkRecording recording(m_clock);
     double requestMs = 0;
-    QVERIFY(recordWhile(recording, [&](double startMs) {
+    const bool recorded = recordWhile(recording, [&](double startMs) {
         requestMs = startMs;
         m_sound->play(count, fixture(file));
         QTest::qWait(int(seconds * 1000) + 800);
-    }));
+    });
+    QVERIFY2(recorded, "the recording did not start");
 
     const auto span = recording.sounding();
     QVERIFY2(span, "nothing was heard");
@@ -265,7 +284,7 @@ void TestMpg123Sound::repeatedRequestsMakeOneSound() {
     QFETCH(double, seconds);
     NullSinkRecording recording(m_clock);
     double requestMs = 0;
-    QVERIFY(recordWhile(recording, [&](double startMs) {
+    const bool recorded = recordWhile(recording, [&](double startMs) {
         requestMs = startMs;
         onEveryTick(1000, [&] { m_sound->play(count, fixture(file)); });
         if (count > 1) {
@@ -273,7 +292,8 @@ void TestMpg123Sound::repeatedRequestsMakeOneSound() {
             m_sound->stop();
         }
         QTest::qWait(int(requestMs + seconds * 1000 + 800 - now()));
-    }));
+    });
+    QVERIFY2(recorded, "the recording did not start");
 
     const auto span = recording.sounding();
     QVERIFY2(span, "nothing was heard");
@@ -313,7 +333,7 @@ void TestMpg123Sound::laterRequestsForTheSoundingFile() {
     const QString file = fixture("two-tone.mp3");
     NullSinkRecording recording(m_clock);
     double requestMs = 0;
-    QVERIFY(recordWhile(recording, [&](double startMs) {
+    const bool recorded = recordWhile(recording, [&](double startMs) {
         requestMs = startMs;
         m_sound->play(firstCount, file);
         QTest::qWait(laterAfterMs);
@@ -322,7 +342,8 @@ void TestMpg123Sound::laterRequestsForTheSoundingFile() {
         QTest::qWait(int(requestMs + stopAfterMs - now()));
         m_sound->stop();
         QTest::qWait(800);
-    }));
+    });
+    QVERIFY2(recorded, "the recording did not start");
 
     const auto span = recording.sounding();
     QVERIFY2(span, "nothing was heard");
@@ -347,7 +368,7 @@ void TestMpg123Sound::anotherFileReplacesTheSound() {
     NullSinkRecording recording(m_clock);
     double firstMs = 0;
     double secondMs = 0;
-    QVERIFY(recordWhile(recording, [&](double startMs) {
+    const bool recorded = recordWhile(recording, [&](double startMs) {
         firstMs = startMs;
         m_sound->play(100, fixture("tone.mp3"));
         QTest::qWait(600);
@@ -356,7 +377,8 @@ void TestMpg123Sound::anotherFileReplacesTheSound() {
         QTest::qWait(1000);
         m_sound->stop();
         QTest::qWait(300);
-    }));
+    });
+    QVERIFY2(recorded, "the recording did not start");
 
     const auto span = recording.sounding();
     QVERIFY2(span, "nothing was heard");
@@ -381,7 +403,7 @@ void TestMpg123Sound::stopSilencesAtOnce() {
     NullSinkRecording recording(m_clock);
     double requestMs = 0;
     double stopMs = 0;
-    QVERIFY(recordWhile(recording, [&](double startMs) {
+    const bool recorded = recordWhile(recording, [&](double startMs) {
         requestMs = startMs;
         m_sound->play(100, file);
         QTest::qWait(1500);
@@ -391,7 +413,8 @@ void TestMpg123Sound::stopSilencesAtOnce() {
         onEveryTick(300, [&] { m_sound->play(100, file); });
         QTest::qWait(700);
         m_sound->stop();
-    }));
+    });
+    QVERIFY2(recorded, "the recording did not start");
 
     const auto span = recording.sounding();
     QVERIFY2(span, "nothing was heard");
@@ -464,12 +487,13 @@ void TestMpg123Sound::badFilesWarnOnceAndMakeNoNoise() {
     NullSinkRecording recording(m_clock);
     double requestMs = 0;
     qint64 longestGap = 0;
-    QVERIFY(recordWhile(recording, [&](double startMs) {
+    const bool recorded = recordWhile(recording, [&](double startMs) {
         requestMs = startMs;
         longestGap = onEveryTick(1000, [&] { m_sound->play(100, path); });
         QTest::qWait(400);
         m_sound->stop();
-    }));
+    });
+    QVERIFY2(recorded, "the recording did not start");
 
     QVERIFY2(longestGap < 200, qPrintable(QString::number(longestGap)));
     QTRY_COMPARE(WarningLog::soFar().size(), 1);
@@ -539,11 +563,12 @@ void TestMpg123Sound::soundServerTrouble() {
     m_wallClock.now = m_wallClock.now.addSecs(1);
     NullSinkRecording recording(m_clock, QStringLiteral("private"), privateServer());
     double requestMs = 0;
-    QVERIFY(recordWhile(recording, [&](double startMs) {
+    const bool recorded = recordWhile(recording, [&](double startMs) {
         requestMs = startMs;
         m_sound->play(platform::Sound::once, fixture("tone.mp3"));
         QTest::qWait(1800);
-    }));
+    });
+    QVERIFY2(recorded, "the recording did not start");
     const auto span = recording.sounding(requestMs);
     QVERIFY2(span && qAbs(span->lengthMs() - 1000) <= 100, qPrintable(describe(span, requestMs)));
     QCOMPARE(WarningLog::soFar(), warnings);

@@ -147,8 +147,8 @@ void TestFaults::initTestCase() {
     ffmpeg.start(QStringLiteral("ffmpeg"),
                  {"-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
                   "sine=frequency=440:duration=1", "-c:a", "libmp3lame", m_tone});
-    QVERIFY2(ffmpeg.waitForFinished(60'000) && ffmpeg.exitCode() == 0,
-             qPrintable(ffmpeg.readAllStandardError()));
+    const bool made = ffmpeg.waitForFinished(60'000) && ffmpeg.exitCode() == 0;
+    QVERIFY2(made, qPrintable(ffmpeg.readAllStandardError()));
 }
 
 void TestFaults::init() {
@@ -217,13 +217,17 @@ void TestFaults::powerFaults() {
         QVERIFY(logind->isUp());
         systemBus = logind->bus();
         if (fault == QLatin1String("error")) {
-            for (const char *method : {"PowerOff", "Reboot", "Suspend", "Hibernate"})
-                QVERIFY(logind->fail(logindManager, QString::fromLatin1(method),
-                                     QStringLiteral("b"), warned));
-            QVERIFY(logind->fail(logindManager, QStringLiteral("GetSessionByPID"),
-                                 QStringLiteral("u"), warned));
+            for (const char *method : {"PowerOff", "Reboot", "Suspend", "Hibernate"}) {
+                const bool failing = logind->fail(logindManager, QString::fromLatin1(method),
+                                                  QStringLiteral("b"), warned);
+                QVERIFY(failing);
+            }
+            const bool failing = logind->fail(logindManager, QStringLiteral("GetSessionByPID"),
+                                              QStringLiteral("u"), warned);
+            QVERIFY(failing);
         } else {
-            QVERIFY(addOwnLogindSession(logind->bus()));
+            const bool added = addOwnLogindSession(logind->bus());
+            QVERIFY(added);
             logind->hang();
         }
     }
@@ -295,7 +299,8 @@ void TestFaults::alarmSoundFaults() {
 
     const QString ringtone = m_files.filePath(QStringLiteral("ringtone.mp3"));
     QFile::remove(ringtone);
-    QVERIFY(QFile::copy(m_tone, ringtone));
+    const bool copied = QFile::copy(m_tone, ringtone);
+    QVERIFY(copied);
     m_program =
         std::make_unique<RealProgram>(QDBusConnection::systemBus(), QDBusConnection::sessionBus());
     m_program->dialogs.fileChoices = {ringtone};
@@ -304,8 +309,10 @@ void TestFaults::alarmSoundFaults() {
     armIn(3, window()->单选框6);
     if (QTest::currentTestFailed())
         return;
-    if (ringtoneDeleted)
-        QVERIFY(QFile::remove(ringtone));
+    if (ringtoneDeleted) {
+        const bool removed = QFile::remove(ringtone);
+        QVERIFY(removed);
+    }
     EventLoopWatch watch;
 
     // It fires: the tray menu offers "关闭闹钟" from then on.
@@ -363,7 +370,8 @@ void TestFaults::runWithoutSoundServer() {
     const QString testCase = QString::fromLatin1(QTest::currentTestFunction()) + QLatin1Char(':') +
                              QString::fromLatin1(QTest::currentDataTag());
     child.start(QCoreApplication::applicationFilePath(), {testCase});
-    QVERIFY2(child.waitForFinished(90'000), "the case without a sound server did not end");
+    const bool ended = child.waitForFinished(90'000);
+    QVERIFY2(ended, "the case without a sound server did not end");
     const QString output = QString::fromUtf8(child.readAll());
     QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
              qPrintable(output));
