@@ -192,3 +192,12 @@ faults_load_ringtone() { # PATH
 }
 
 faults_choose_alarm_mode() { e2e_click_window 368 116; } # 单选框6 "闹钟"
+
+# With a ringtone loaded: the alarm armed SECONDS ahead must sound from PID, and "关闭" silence it.
+faults_alarm_sounds_and_stops() { # PID SECONDS
+    faults_choose_alarm_mode
+    faults_arm_in "$2"
+    e2e_wait_until 20 faults_sounding "$1" || e2e_fail "the alarm did not sound"
+    e2e_click_window 210 196 # 关闭
+    e2e_wait_until 10 faults_silent "$1" || e2e_fail "关闭 did not silence the alarm"
+}

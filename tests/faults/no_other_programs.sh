@@ -37,11 +37,7 @@ faults_answer_box '提示：' # it is cancelled
 
 # A ringtone through the file dialog; an alarm fires with sound; "关闭" silences it.
 faults_load_ringtone "$ringtone"
-faults_choose_alarm_mode
-faults_arm_in 8
-e2e_wait_until 20 faults_sounding "$program" || e2e_fail "the alarm did not sound"
-e2e_click_window 210 196 # 关闭
-e2e_wait_until 10 faults_silent "$program" || e2e_fail "关闭 did not silence the alarm"
+faults_alarm_sounds_and_stops "$program" 8
 
 # The tray menu: 隐藏, then a left click on the icon.
 hidden() { e2e_main_window_hidden; }

@@ -17,11 +17,7 @@ program=$E2E_PID
 e2e_wait_until 10 e2e_tray_icon_docked || e2e_fail "the tray icon did not dock"
 
 e2e_load_ringtone "$ringtone"
-faults_choose_alarm_mode
-faults_arm_in 6
-e2e_wait_until 20 faults_sounding "$program" || e2e_fail "the alarm did not sound"
-e2e_click_window 210 196 # 关闭
-e2e_wait_until 10 faults_silent "$program" || e2e_fail "关闭 did not silence the alarm"
+faults_alarm_sounds_and_stops "$program" 6
 
 e2e_click_tray_icon 3
 e2e_wait_until 5 e2e_menu_open || e2e_fail "the tray menu did not open"
