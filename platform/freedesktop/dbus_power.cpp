@@ -5,6 +5,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 
+#include <optional>
 #include <unistd.h>
 
 namespace platform {
@@ -96,6 +97,15 @@ QList<SessionManager> sessionManagers() {
     };
 }
 
+// The session manager of this session: the first of the list whose name is on the bus.
+std::optional<SessionManager> presentSessionManager(const QStringList &namesOnBus) {
+    for (const SessionManager &manager : sessionManagers()) {
+        if (namesOnBus.contains(manager.service))
+            return manager;
+    }
+    return std::nullopt;
+}
+
 QString logindMethod(Power::Code code) {
     switch (code) {
     case Power::Code::PowerOff:
@@ -162,13 +172,10 @@ void DbusPower::endSessionThenPower(Code code) {
     listSessionBusNames(
         sessionManagerTimeoutMs,
         [this, code](const QStringList &names) {
-            for (const SessionManager &manager : sessionManagers()) {
-                if (names.contains(manager.service)) {
-                    askSessionManager(code, manager);
-                    return;
-                }
-            }
-            callLogind(code);
+            if (const auto manager = presentSessionManager(names))
+                askSessionManager(code, *manager);
+            else
+                callLogind(code);
         },
         [this, code](const QString &why, const QString &) { logindInstead(code, why); });
 }
@@ -227,21 +234,20 @@ void DbusPower::logOff() {
     listSessionBusNames(
         callTimeoutMs,
         [this](const QStringList &names) {
-            for (const SessionManager &manager : sessionManagers()) {
-                if (!names.contains(manager.service))
-                    continue;
-                const QDBusMessage call = sessionManagerCall(manager, manager.logOff);
-                if (manager.answers) {
-                    sendLast(m_sessionBus, call, Code::LogOff);
-                } else {
-                    if (!m_sessionBus.connection.send(call))
-                        warn(Code::LogOff,
-                             manager.service + QStringLiteral(" could not be sent the call"));
-                    done(Code::LogOff);
-                }
+            const auto manager = presentSessionManager(names);
+            if (!manager) {
+                terminateOwnLogindSession();
                 return;
             }
-            terminateOwnLogindSession();
+            const QDBusMessage call = sessionManagerCall(*manager, manager->logOff);
+            if (manager->answers) {
+                sendLast(m_sessionBus, call, Code::LogOff);
+                return;
+            }
+            if (!m_sessionBus.connection.send(call))
+                warn(Code::LogOff,
+                     manager->service + QStringLiteral(" could not be sent the call"));
+            done(Code::LogOff);
         },
         [this](const QString &, const QString &) { terminateOwnLogindSession(); });
 }
