@@ -17,8 +17,11 @@ void DeferredPower::request(Code code) {
 }
 
 Power &DeferredPower::power() {
-    if (!m_power)
+    if (!m_power) {
         m_power = m_factory();
+        m_power->setFailureReport(
+            [this](Code code, const QString &reason) { reportFailure(code, reason); });
+    }
     return *m_power;
 }
 

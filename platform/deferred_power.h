@@ -10,7 +10,7 @@ namespace platform {
 
 // A power back-end that is made once the window is on the screen, or at the first request if that
 // comes sooner: connecting to the buses takes round trips that need not come before the first
-// frame. Requests go to it unchanged.
+// frame. Requests go to it unchanged, and its failure reports come back through this one.
 class DeferredPower final : public QObject, public Power {
     Q_OBJECT
 

@@ -50,7 +50,9 @@ Sound &ModuleSound::backEnd() {
         m_backEnd.reset(create(&m_clock));
     else
         m_backEnd = std::make_unique<UnavailableSound>(
-            QStringLiteral("the sound module cannot be loaded: %1").arg(module.errorString()));
+            QStringLiteral("the sound module cannot be loaded: %1").arg(module.errorString()),
+            QStringLiteral("程序的声音模块无法载入。"));
+    m_backEnd->setFailureReport([this](const QString &reason) { reportFailure(reason); });
     return *m_backEnd;
 }
 

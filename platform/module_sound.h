@@ -10,7 +10,8 @@ class Clock;
 
 // The sound service whose back-end (the MP3 decoder and the sound server's client library) is a
 // module of its own, loaded at the first play: a program that never plays a sound never has any
-// of it in memory. When the module cannot be loaded, every play request says so on the log.
+// of it in memory. When the module cannot be loaded, every play request says so on the log and in
+// a failure report. The back-end's failure reports come back through this one.
 class ModuleSound final : public Sound {
 public:
     // What the module exports as "doduvar_create_sound": a new sound service on `clock`.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+#include <functional>
+
 namespace platform {
 
 // Hands a power action to the operating system. Returns at once; the outcome is not reported
@@ -9,8 +12,23 @@ public:
     // The power actions, by the numbers that name them.
     enum class Code : int { PowerOff = 1, Reboot = 2, LogOff = 3, Suspend = 4, Hibernate = 5 };
 
+    // Why a request was not carried out, in words for the user; called on the main thread, once
+    // for each request that was refused, failed or could not be sent.
+    using FailureReport = std::function<void(Code code, const QString &reason)>;
+
     virtual ~Power() = default;
     virtual void request(Code code) = 0;
+
+    void setFailureReport(FailureReport report) { m_failureReport = std::move(report); }
+
+protected:
+    void reportFailure(Code code, const QString &reason) const {
+        if (m_failureReport)
+            m_failureReport(code, reason);
+    }
+
+private:
+    FailureReport m_failureReport;
 };
 
 } // namespace platform

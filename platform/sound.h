@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 
 namespace platform {
 
@@ -11,6 +12,9 @@ public:
     // The count of the chimes: the file is played once.
     static constexpr int once = -1;
 
+    // Why a file could not be played, in words for the user; called on the main thread.
+    using FailureReport = std::function<void(const QString &reason)>;
+
     Sound() = default;
     virtual ~Sound() = default;
     Q_DISABLE_COPY_MOVE(Sound)
@@ -19,6 +23,18 @@ public:
     virtual void play(int count, const QString &path) = 0;
     // Silences whatever play() started; no effect when nothing plays.
     virtual void stop() = 0;
+
+    void setFailureReport(FailureReport report) { m_failureReport = std::move(report); }
+
+protected:
+    // Main thread only.
+    void reportFailure(const QString &reason) const {
+        if (m_failureReport)
+            m_failureReport(reason);
+    }
+
+private:
+    FailureReport m_failureReport;
 };
 
 } // namespace platform

@@ -122,6 +122,28 @@ QString logindMethod(Power::Code code) {
     return QString();
 }
 
+// Why a call failed, in words for the user, from the error's name.
+QString reasonForUser(const QString &errorName) {
+    if (errorName == QLatin1String("org.freedesktop.DBus.Error.AccessDenied") ||
+        errorName == QLatin1String("org.freedesktop.DBus.Error.InteractiveAuthorizationRequired") ||
+        errorName.startsWith(QLatin1String("org.freedesktop.PolicyKit1.Error")))
+        return QStringLiteral("系统不允许这样做（没有权限）。");
+    if (errorName == QLatin1String("org.freedesktop.DBus.Error.NoReply") ||
+        errorName == QLatin1String("org.freedesktop.DBus.Error.Timeout") ||
+        errorName == QLatin1String("org.freedesktop.DBus.Error.TimedOut"))
+        return QStringLiteral("系统没有回应。");
+    if (errorName == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown") ||
+        errorName == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner"))
+        return QStringLiteral("找不到系统的电源管理服务。");
+    if (errorName == QLatin1String("org.freedesktop.DBus.Error.NotSupported") ||
+        errorName == QLatin1String("org.freedesktop.DBus.Error.UnknownMethod"))
+        return QStringLiteral("系统不支持这项操作。");
+    if (errorName == QLatin1String("org.freedesktop.DBus.Error.Disconnected") ||
+        errorName == QLatin1String("org.freedesktop.DBus.Error.NoServer"))
+        return QStringLiteral("无法连接系统的消息总线。");
+    return QStringLiteral("系统拒绝了这项操作。");
+}
+
 QDBusMessage sessionManagerCall(const SessionManager &manager, const SessionManagerCall &call) {
     QDBusMessage message = QDBusMessage::createMethodCall(manager.service, manager.path,
                                                           manager.interface, call.method);
@@ -245,8 +267,8 @@ void DbusPower::logOff() {
                 return;
             }
             if (!m_sessionBus.connection.send(call))
-                warn(Code::LogOff,
-                     manager->service + QStringLiteral(" could not be sent the call"));
+                warn(Code::LogOff, manager->service + QStringLiteral(" could not be sent the call"),
+                     QStringLiteral("org.freedesktop.DBus.Error.Disconnected"));
             done(Code::LogOff);
         },
         [this](const QString &, const QString &) { terminateOwnLogindSession(); });
@@ -265,8 +287,8 @@ void DbusPower::terminateOwnLogindSession() {
                 QStringLiteral("Terminate"));
             sendLast(m_systemBus, terminate, Code::LogOff);
         },
-        [this](const QString &why, const QString &) {
-            warn(Code::LogOff, why);
+        [this](const QString &why, const QString &errorName) {
+            warn(Code::LogOff, why, errorName);
             done(Code::LogOff);
         });
 }
@@ -293,7 +315,7 @@ void DbusPower::send(Bus &bus, const QDBusMessage &call, int timeoutMs, ReplyHan
         onFailure(QStringLiteral("no %1 bus: %2")
                       .arg(bus.name, error.isValid() ? error.message()
                                                      : QStringLiteral("the connection was lost")),
-                  error.name());
+                  QStringLiteral("org.freedesktop.DBus.Error.Disconnected"));
         return;
     }
     const QDBusPendingCall pending = bus.connection.asyncCall(call, timeoutMs);
@@ -324,8 +346,8 @@ void DbusPower::send(Bus &bus, const QDBusMessage &call, int timeoutMs, ReplyHan
 void DbusPower::sendLast(Bus &bus, const QDBusMessage &call, Code code, int timeoutMs) {
     send(
         bus, call, timeoutMs, [this, code](const QDBusMessage &) { done(code); },
-        [this, code](const QString &why, const QString &) {
-            warn(code, why);
+        [this, code](const QString &why, const QString &errorName) {
+            warn(code, why, errorName);
             done(code);
         });
 }
@@ -334,9 +356,10 @@ void DbusPower::done(Code code) {
     perCode(code).underWay = false;
 }
 
-void DbusPower::warn(Code code, const QString &what) {
+void DbusPower::warn(Code code, const QString &what, const QString &errorName) {
     if (perCode(code).warnings.admit())
         qCWarning(lcDoduvar, "power action %d: %s", int(code), qUtf8Printable(what));
+    reportFailure(code, reasonForUser(errorName));
 }
 
 } // namespace platform

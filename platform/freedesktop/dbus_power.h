@@ -23,7 +23,7 @@ struct SessionManagerCall;
 // - 4 sleep, 5 hibernate: logind.
 // Repeated requests for one code make one call: none while the last one is still under way, and
 // none within a real second of it. A refused or failed call is reported as a warning, at most once
-// a second for each code.
+// a second for each code, and each one in a failure report.
 class DbusPower final : public QObject, public Power {
     Q_OBJECT
 
@@ -65,7 +65,8 @@ private:
     // warning says why.
     void sendLast(Bus &bus, const QDBusMessage &call, Code code, int timeoutMs = callTimeoutMs);
     void done(Code code);
-    void warn(Code code, const QString &what);
+    // Says why on the log, and to the user through the failure report.
+    void warn(Code code, const QString &what, const QString &errorName);
 
     struct PerCode {
         OncePerSecond calls;

@@ -117,6 +117,16 @@ void TestAfterFirstFrame::powerIsMadeOnceAtTheFirstFrameOrFirstRequest() {
     power.request(platform::Power::Code::PowerOff);
     QCOMPARE(made, 1);
     QCOMPARE(real->requests.last(), 1);
+
+    // What the real back-end reports comes out of the deferred one.
+    QList<QPair<platform::Power::Code, QString>> reports;
+    power.setFailureReport([&reports](platform::Power::Code code, const QString &reason) {
+        reports.append({code, reason});
+    });
+    real->fail(platform::Power::Code::PowerOff, QStringLiteral("系统拒绝了这项操作。"));
+    QCOMPARE(reports,
+             (QList<QPair<platform::Power::Code, QString>>{
+                 {platform::Power::Code::PowerOff, QStringLiteral("系统拒绝了这项操作。")}}));
 }
 
 QTEST_MAIN(TestAfterFirstFrame)

@@ -333,28 +333,35 @@ void TestDbusPower::failuresAreWarnedOnceAndSurvived_data() {
     QTest::addColumn<QString>("failure");
     QTest::addColumn<QList<Code>>("codes");
     QTest::addColumn<QString>("warningPart");
-    QTest::newRow("logind refuses") << QStringLiteral("refusal") << QList<Code>{Code::PowerOff}
-                                    << QStringLiteral("org.freedesktop.DBus.Error.AccessDenied");
+    QTest::addColumn<QString>("reason"); // what the failure report tells the user
+    const QString refused = QStringLiteral("系统不允许这样做（没有权限）。");
+    const QString noBus = QStringLiteral("无法连接系统的消息总线。");
+    QTest::newRow("logind refuses")
+        << QStringLiteral("refusal") << QList<Code>{Code::PowerOff}
+        << QStringLiteral("org.freedesktop.DBus.Error.AccessDenied") << refused;
     // One warning for each, though they come within a second.
     QTest::newRow("logind refuses three actions")
         << QStringLiteral("refusal") << QList<Code>{Code::PowerOff, Code::Suspend, Code::Hibernate}
-        << QStringLiteral("org.freedesktop.DBus.Error.AccessDenied");
+        << QStringLiteral("org.freedesktop.DBus.Error.AccessDenied") << refused;
     QTest::newRow("no logind") << QStringLiteral("no logind") << QList<Code>{Code::Reboot}
-                               << QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown");
-    QTest::newRow("no system bus") << QStringLiteral("no bus") << QList<Code>{Code::Suspend}
-                                   << QStringLiteral("no system bus: Failed to connect to socket");
+                               << QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown")
+                               << QStringLiteral("找不到系统的电源管理服务。");
+    QTest::newRow("no system bus")
+        << QStringLiteral("no bus") << QList<Code>{Code::Suspend}
+        << QStringLiteral("no system bus: Failed to connect to socket") << noBus;
     QTest::newRow("log off with no bus at all")
         << QStringLiteral("no bus") << QList<Code>{Code::LogOff}
-        << QStringLiteral("no system bus: Failed to connect to socket");
+        << QStringLiteral("no system bus: Failed to connect to socket") << noBus;
     QTest::newRow("the system bus goes away")
         << QStringLiteral("bus dies") << QList<Code>{Code::Hibernate}
-        << QStringLiteral("no system bus: the connection was lost");
+        << QStringLiteral("no system bus: the connection was lost") << noBus;
 }
 
 void TestDbusPower::failuresAreWarnedOnceAndSurvived() {
     QFETCH(QString, failure);
     QFETCH(QList<Code>, codes);
     QFETCH(QString, warningPart);
+    QFETCH(QString, reason);
 
     QDBusConnection systemBus = QDBusConnection::systemBus();
     QDBusConnection sessionBus = QDBusConnection::sessionBus();
@@ -380,10 +387,18 @@ void TestDbusPower::failuresAreWarnedOnceAndSurvived() {
     }
 
     platform::DbusPower power(systemBus, sessionBus);
+    QList<QPair<Code, QString>> reports;
+    power.setFailureReport([&reports](Code code, const QString &why) {
+        reports.append({code, why});
+    });
     for (int i = 0; i < 100; ++i)
         for (Code code : codes)
             power.request(code);
     QTRY_COMPARE(WarningLog::soFar().size(), codes.size());
+    // One report for each request that reached the bus, in the user's words.
+    QCOMPARE(reports.size(), codes.size());
+    for (Code code : codes)
+        QVERIFY(reports.contains(qMakePair(code, reason)));
     for (Code code : codes)
         QCOMPARE(
             WarningLog::soFar().filter(QStringLiteral("power action %1:").arg(int(code))).size(),
@@ -396,6 +411,7 @@ void TestDbusPower::failuresAreWarnedOnceAndSurvived() {
     QTest::qWait(1000);
     power.request(codes.at(0));
     QTRY_COMPARE(WarningLog::soFar().size(), codes.size() + 1);
+    QCOMPARE(reports.size(), codes.size() + 1);
 }
 
 QTEST_MAIN(TestDbusPower)

@@ -62,11 +62,14 @@ void TestSoundModule::loadsTheSoundStackAtTheFirstPlay() {
 void TestSoundModule::aModuleThatCannotBeLoadedSaysSo() {
     FakeClock clock;
     platform::ModuleSound sound(clock, QStringLiteral("/nonexistent/libdoduvar-sound.so"));
+    QStringList reports;
+    sound.setFailureReport([&reports](const QString &reason) { reports.append(reason); });
     WarningLog warnings;
     sound.play(100, QStringLiteral("/music/ringtone.mp3"));
     sound.play(100, QStringLiteral("/music/ringtone.mp3"));
     sound.stop();
     QCOMPARE(warnings.soFar().size(), 1);
+    QCOMPARE(reports, QStringList{QStringLiteral("程序的声音模块无法载入。")});
     QVERIFY2(warnings.soFar().at(0).contains(QStringLiteral("the sound module cannot be loaded")) &&
                  warnings.soFar().at(0).contains(QStringLiteral("/music/ringtone.mp3")),
              qPrintable(warnings.soFar().at(0)));
@@ -74,6 +77,7 @@ void TestSoundModule::aModuleThatCannotBeLoadedSaysSo() {
     QTest::qWait(1100);
     sound.play(100, QStringLiteral("/music/ringtone.mp3"));
     QCOMPARE(warnings.soFar().size(), 2);
+    QCOMPARE(reports.size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestSoundModule)

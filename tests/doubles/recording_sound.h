@@ -9,6 +9,8 @@ class RecordingSound final : public platform::Sound {
 public:
     void play(int count, const QString &path) override { plays.append({count, path}); }
     void stop() override { ++stops; }
+    // What the back-end does when a file cannot be played.
+    void fail(const QString &reason) const { reportFailure(reason); }
 
     QList<QPair<int, QString>> plays;
     int stops = 0;
