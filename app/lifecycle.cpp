@@ -19,10 +19,11 @@ const QString Lifecycle::contactNumber = QStringLiteral("800100200");
 const QString Lifecycle::trayTooltip =
     QStringLiteral(" Doduvar\r\nby：Rirevi\r\nQQ：") + Lifecycle::contactNumber;
 
-Lifecycle::Lifecycle(ui::MainWindow &window, platform::Dialogs &dialogs, platform::TrayIcon &tray,
-                     platform::Look &look)
+Lifecycle::Lifecycle(ui::MainWindow &window, WindowStates &windowStates, platform::Dialogs &dialogs,
+                     platform::TrayIcon &tray, platform::Look &look)
     : QObject(&window)
     , m_window(window)
+    , m_windowStates(windowStates)
     , m_dialogs(dialogs)
     , m_tray(tray)
     , m_look(look) {
@@ -48,13 +49,12 @@ void Lifecycle::created() {
 void Lifecycle::hideToTray() {
     m_window.hideItem->setVisible(false);
     m_window.showItem->setVisible(true);
-    makeInvisible(m_window, m_tray);
-    minimise(m_window);
+    m_windowStates.hideToTray();
 }
 
 void Lifecycle::checkMinimised() {
     if (m_window.isMinimized())
-        makeInvisible(m_window, m_tray);
+        m_windowStates.hideToTray();
 }
 
 void Lifecycle::exitSequence() {

@@ -13,6 +13,8 @@ class MainWindow;
 
 namespace app {
 
+class WindowStates;
+
 // The life of the main window: the created handler, hiding to the tray, the minimised-window
 // check, the exit sequence and the farewell.
 class Lifecycle final : public QObject {
@@ -24,8 +26,8 @@ public:
     // How long a window state must stand before the minimised-window check reads it.
     static constexpr int settleMs = 200;
 
-    Lifecycle(ui::MainWindow &window, platform::Dialogs &dialogs, platform::TrayIcon &tray,
-              platform::Look &look);
+    Lifecycle(ui::MainWindow &window, WindowStates &windowStates, platform::Dialogs &dialogs,
+              platform::TrayIcon &tray, platform::Look &look);
 
     // The main window's created event.
     void created();
@@ -47,6 +49,7 @@ private:
     void stopTimersAndRemoveTrayIcon();
 
     ui::MainWindow &m_window;
+    WindowStates &m_windowStates;
     platform::Dialogs &m_dialogs;
     platform::TrayIcon &m_tray;
     platform::Look &m_look;

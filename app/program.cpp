@@ -4,6 +4,7 @@
 #include "app/lifecycle.h"
 #include "app/tray_loss_guard.h"
 #include "app/tray_menu.h"
+#include "app/window_states.h"
 #include "platform/dialogs.h"
 #include "schedule/action_modes.h"
 #include "schedule/arming.h"
@@ -21,9 +22,11 @@ Program::Program(const platform::Services &services)
     : m_window(new ui::MainWindow(services.heartbeat, services.dialogs)) {
     services.dialogs.setOwnerWindow(m_window);
     // Every handler is owned by the window and goes with it.
-    m_lifecycle = new Lifecycle(*m_window, services.dialogs, services.tray, services.look);
-    auto *trayMenu = new TrayMenu(*m_window, services.tray, services.dialogs);
-    new TrayLossGuard(*m_window, services.tray, services.heartbeat);
+    auto *windowStates = new WindowStates(*m_window, services.tray);
+    m_lifecycle =
+        new Lifecycle(*m_window, *windowStates, services.dialogs, services.tray, services.look);
+    auto *trayMenu = new TrayMenu(*m_window, *windowStates, services.tray, services.dialogs);
+    new TrayLossGuard(*m_window, *windowStates, services.tray, services.heartbeat);
     new Instructions(*m_window);
     new schedule::ClockDisplay(*m_window, services.clock);
     new schedule::ActionModes(*m_window);

@@ -9,10 +9,11 @@
 
 namespace app {
 
-TrayLossGuard::TrayLossGuard(QWidget &window, const platform::TrayIcon &tray,
-                             platform::Heartbeat &heartbeat)
+TrayLossGuard::TrayLossGuard(QWidget &window, WindowStates &windowStates,
+                             const platform::TrayIcon &tray, platform::Heartbeat &heartbeat)
     : QObject(&window)
     , m_window(window)
+    , m_windowStates(windowStates)
     , m_tray(tray)
     , m_checks(heartbeat.createTimer(QStringLiteral("trayLossChecks"), this)) {
     connect(m_checks, &platform::TimerControl::tick, this, &TrayLossGuard::check);
@@ -37,8 +38,7 @@ void TrayLossGuard::check() {
     if (m_tray.isAvailable())
         return;
     m_checks->setInterval(0);
-    minimise(m_window);
-    m_window.setVisible(true);
+    m_windowStates.showOnTaskbar();
 }
 
 } // namespace app

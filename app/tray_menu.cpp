@@ -12,10 +12,11 @@
 
 namespace app {
 
-TrayMenu::TrayMenu(ui::MainWindow &window, platform::TrayIcon &tray,
+TrayMenu::TrayMenu(ui::MainWindow &window, WindowStates &windowStates, platform::TrayIcon &tray,
                    const platform::Dialogs &dialogs)
     : QObject(&window)
     , m_window(window)
+    , m_windowStates(windowStates)
     , m_tray(tray)
     , m_dialogs(dialogs) {
     connect(&tray, &platform::TrayIcon::activated, this, &TrayMenu::trayActivated);
@@ -38,10 +39,7 @@ void TrayMenu::trayActivated(platform::TrayIcon::ActionCode code) {
         return;
     switch (code) {
     case platform::TrayIcon::Restore:
-        // Normal before visible: a minimised window shown first is mapped iconified, and the
-        // window system's late word on that would send it back to the tray.
-        makeNormal(m_window);
-        makeVisible(m_window);
+        m_windowStates.showFromTray();
         break;
     case platform::TrayIcon::OpenMenu:
         // A host that draws the exported menu itself has it open, or wants none: a popup of our
@@ -60,15 +58,13 @@ void TrayMenu::popUp() {
 }
 
 void TrayMenu::hideWindow() {
-    makeInvisible(m_window, m_tray);
-    minimise(m_window);
+    m_windowStates.hideToTray();
     m_window.hideItem->setVisible(false);
     m_window.showItem->setVisible(true);
 }
 
 void TrayMenu::showWindow() {
-    makeNormal(m_window);
-    makeVisible(m_window);
+    m_windowStates.showFromTray();
     m_window.showItem->setVisible(false);
     m_window.hideItem->setVisible(true);
 }

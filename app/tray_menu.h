@@ -15,6 +15,8 @@ class MainWindow;
 
 namespace app {
 
+class WindowStates;
+
 // The tray icon's mouse actions, the popup of the tray menu and its four items: "隐藏" and "显示"
 // here, "退出" and "关闭闹钟" handed on to the exit sequence and the alarm stop.
 //
@@ -25,7 +27,8 @@ class TrayMenu final : public QObject {
     Q_OBJECT
 
 public:
-    TrayMenu(ui::MainWindow &window, platform::TrayIcon &tray, const platform::Dialogs &dialogs);
+    TrayMenu(ui::MainWindow &window, WindowStates &windowStates, platform::TrayIcon &tray,
+             const platform::Dialogs &dialogs);
 
     void trayActivated(platform::TrayIcon::ActionCode code);
     // Opens the tray menu at the pointer, once: a host that opened it already is left to it.
@@ -42,6 +45,7 @@ private:
     template <typename Command> void onChosen(QAction *item, Command command);
 
     ui::MainWindow &m_window;
+    WindowStates &m_windowStates;
     const platform::TrayIcon &m_tray;
     const platform::Dialogs &m_dialogs;
 };

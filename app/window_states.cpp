@@ -6,24 +6,36 @@
 
 namespace app {
 
-void makeInvisible(QWidget &window, const platform::TrayIcon &tray) {
-    if (tray.isAvailable())
-        window.setVisible(false);
+WindowStates::WindowStates(QWidget &window, const platform::TrayIcon &tray)
+    : QObject(&window)
+    , m_window(window)
+    , m_tray(tray) {}
+
+void WindowStates::hideToTray() {
+    if (m_tray.isAvailable())
+        m_window.setVisible(false);
+    minimise();
 }
 
-void makeVisible(QWidget &window) {
-    window.setVisible(true);
-    window.raise();
-    window.activateWindow();
+void WindowStates::showFromTray() {
+    makeNormal();
+    m_window.setVisible(true);
+    m_window.raise();
+    m_window.activateWindow();
 }
 
-void minimise(QWidget &window) {
-    window.setWindowState(window.windowState() | Qt::WindowMinimized);
+void WindowStates::showOnTaskbar() {
+    minimise();
+    m_window.setVisible(true);
 }
 
-void makeNormal(QWidget &window) {
-    window.setWindowState(window.windowState() &
-                          ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+void WindowStates::minimise() {
+    m_window.setWindowState(m_window.windowState() | Qt::WindowMinimized);
+}
+
+void WindowStates::makeNormal() {
+    m_window.setWindowState(m_window.windowState() &
+                            ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
 }
 
 } // namespace app
