@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/log.h"
 #include "platform/power.h"
+#include "platform/qt/log.h"
 
 #include <QDBusConnection>
 #include <QObject>

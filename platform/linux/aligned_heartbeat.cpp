@@ -1,6 +1,6 @@
 #include "platform/linux/aligned_heartbeat.h"
 
-#include "platform/log.h"
+#include "platform/qt/log.h"
 #include "platform/qt/qtimer_heartbeat.h"
 
 #include <cerrno>

@@ -6,7 +6,7 @@ target_sources(doduvar_platform PRIVATE
     linux/linux_backend.cpp
     linux/signal_termination_watcher.cpp linux/signal_termination_watcher.h
     linux/unique_fd.h
-    module_sound.cpp module_sound.h
+    qt/module_sound.cpp qt/module_sound.h
 )
 # Fontconfig: Qt's font database on Linux, prepared at start (prepareFonts).
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)

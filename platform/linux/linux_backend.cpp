@@ -1,10 +1,10 @@
 #include "platform/backend.h"
 
-#include "platform/deferred_power.h"
 #include "platform/freedesktop/dbus_power.h"
 #include "platform/linux/aligned_heartbeat.h"
 #include "platform/linux/signal_termination_watcher.h"
-#include "platform/module_sound.h"
+#include "platform/qt/deferred_power.h"
+#include "platform/qt/module_sound.h"
 
 #include <QDBusConnection>
 #include <QtGlobal>

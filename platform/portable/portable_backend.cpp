@@ -1,10 +1,10 @@
 #include "platform/backend.h"
 
-#include "platform/deferred_power.h"
 #include "platform/freedesktop/dbus_power.h"
+#include "platform/qt/deferred_power.h"
 #include "platform/qt/qtimer_heartbeat.h"
+#include "platform/qt/unavailable_sound.h"
 #include "platform/termination.h"
-#include "platform/unavailable_sound.h"
 
 #include <QDBusConnection>
 

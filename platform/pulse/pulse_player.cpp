@@ -1,7 +1,7 @@
 #include "platform/pulse/pulse_player.h"
 
-#include "platform/log.h"
 #include "platform/mpg123/sound_passes.h"
+#include "platform/qt/log.h"
 
 #include <QFileInfo>
 

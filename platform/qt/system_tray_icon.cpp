@@ -1,6 +1,6 @@
 #include "platform/qt/system_tray_icon.h"
 
-#include "platform/after_first_frame.h"
+#include "platform/qt/after_first_frame.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

@@ -1,8 +1,8 @@
 // Start-up work that waits for the first frame: afterFirstFrame() and the power back-end made
 // after it.
 
-#include "platform/after_first_frame.h"
-#include "platform/deferred_power.h"
+#include "platform/qt/after_first_frame.h"
+#include "platform/qt/deferred_power.h"
 #include "recording_power.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 // beat sources (the timerfd one, the QTimer one, and the second standing in for the first).
 
 #include "manual_heartbeat.h"
-#include "platform/application.h"
 #include "platform/linux/aligned_heartbeat.h"
+#include "platform/qt/application.h"
 #include "platform/qt/qtimer_heartbeat.h"
 
 #include <QKeyEvent>

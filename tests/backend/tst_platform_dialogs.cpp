@@ -3,7 +3,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/heartbeat.h"
-#include "platform/platform_services.h"
+#include "platform/qt/platform_services.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -2,7 +2,7 @@
 // test links the same way, has none of the sound stack in memory.
 
 #include "fake_clock.h"
-#include "platform/module_sound.h"
+#include "platform/qt/module_sound.h"
 #include "test_environment.h"
 #include "warning_log.h"
 

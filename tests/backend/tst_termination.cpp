@@ -1,7 +1,7 @@
 // Requests from outside to end the program: termination signals and the session manager's quit.
 
-#include "platform/application.h"
 #include "platform/linux/signal_termination_watcher.h"
+#include "platform/qt/application.h"
 
 #include <QApplication>
 #include <QSignalSpy>

@@ -3,8 +3,8 @@
 // a second later (or a day later) on whole-second beats alone; the test beats only where the
 // real heartbeat would, and turns the event loop where the program asked for a beat.
 
-#include "platform/application.h"
 #include "platform/heartbeat.h"
+#include "platform/qt/application.h"
 #include "program_fixture.h"
 #include "ui/main_window.h"
 #include "ui/spin_edit.h"

@@ -17,7 +17,7 @@
 #include "platform/freedesktop/dbus_power.h"
 #include "platform/heartbeat.h"
 #include "platform/linux/aligned_heartbeat.h"
-#include "platform/module_sound.h"
+#include "platform/qt/module_sound.h"
 #include "platform/qt/wall_clock.h"
 #include "ui/main_window.h"
 #include "ui/spin_edit.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/log.h"
+#include "platform/qt/log.h"
 #include "platform/sound.h"
 
 namespace platform {

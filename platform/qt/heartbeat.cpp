@@ -1,6 +1,6 @@
 #include "platform/heartbeat.h"
 
-#include "platform/application.h"
+#include "platform/qt/application.h"
 
 #include <QElapsedTimer>
 #include <QMetaObject>

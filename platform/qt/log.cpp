@@ -1,4 +1,4 @@
-#include "platform/log.h"
+#include "platform/qt/log.h"
 
 namespace platform {
 

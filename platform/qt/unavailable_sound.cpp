@@ -1,4 +1,4 @@
-#include "platform/unavailable_sound.h"
+#include "platform/qt/unavailable_sound.h"
 
 namespace platform {
 

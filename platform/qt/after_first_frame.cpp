@@ -1,4 +1,4 @@
-#include "platform/after_first_frame.h"
+#include "platform/qt/after_first_frame.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,6 +1,6 @@
-#include "platform/deferred_power.h"
+#include "platform/qt/deferred_power.h"
 
-#include "platform/after_first_frame.h"
+#include "platform/qt/after_first_frame.h"
 
 namespace platform {
 

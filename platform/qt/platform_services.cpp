@@ -1,4 +1,4 @@
-#include "platform/platform_services.h"
+#include "platform/qt/platform_services.h"
 
 #include "platform/heartbeat.h"
 #include "platform/power.h"

@@ -1,6 +1,6 @@
-#include "platform/module_sound.h"
+#include "platform/qt/module_sound.h"
 
-#include "platform/unavailable_sound.h"
+#include "platform/qt/unavailable_sound.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

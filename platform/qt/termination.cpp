@@ -1,6 +1,6 @@
 #include "platform/termination.h"
 
-#include "platform/application.h"
+#include "platform/qt/application.h"
 
 namespace platform {
 
