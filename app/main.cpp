@@ -1,3 +1,4 @@
+#include "app/command_line.h"
 #include "app/lifecycle.h"
 #include "app/program.h"
 #include "platform/backend.h"
@@ -8,6 +9,9 @@
 #include "ui/styling.h"
 
 int main(int argc, char *argv[]) {
+    // --help, --version and a mistyped option are answered before anything starts.
+    if (const std::optional<int> status = app::answerCommandLine(argc, argv))
+        return *status;
     platform::prepareProcess();
     // The font set-up goes on beside the start of the application object.
     std::future<void> fontsPrepared = platform::prepareFonts();
