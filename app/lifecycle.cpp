@@ -47,9 +47,10 @@ void Lifecycle::created() {
 }
 
 void Lifecycle::hideToTray() {
+    if (!m_windowStates.hideToTray())
+        return;
     m_window.hideItem->setVisible(false);
     m_window.showItem->setVisible(true);
-    m_windowStates.hideToTray();
 }
 
 void Lifecycle::checkMinimised() {

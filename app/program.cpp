@@ -22,7 +22,7 @@ Program::Program(const platform::Services &services)
     : m_window(new ui::MainWindow(services.heartbeat, services.dialogs)) {
     services.dialogs.setOwnerWindow(m_window);
     // Every handler is owned by the window and goes with it.
-    auto *windowStates = new WindowStates(*m_window, services.tray);
+    auto *windowStates = new WindowStates(*m_window, services.tray, services.dialogs);
     m_lifecycle =
         new Lifecycle(*m_window, *windowStates, services.dialogs, services.tray, services.look);
     auto *trayMenu = new TrayMenu(*m_window, *windowStates, services.tray, services.dialogs);

@@ -22,25 +22,30 @@ TrayMenu::TrayMenu(ui::MainWindow &window, WindowStates &windowStates, platform:
     connect(&tray, &platform::TrayIcon::activated, this, &TrayMenu::trayActivated);
     connect(window.图片框1, &ui::PictureBox::rightButtonPressed, this, &TrayMenu::popUp);
     onChosen(window.hideItem, [this] { hideWindow(); });
-    onChosen(window.showItem, [this] { showWindow(); });
+    // Showing the window opens no box and resumes no handler: it works while a dialog is up
+    // too, and brings the dialog along.
+    connect(window.showItem, &QAction::triggered, this, &TrayMenu::showWindow);
     onChosen(window.exitItem, [this] { emit exitChosen(); });
     onChosen(window.stopAlarmItem, [this] { emit stopAlarmChosen(); });
 }
 
 template <typename Command> void TrayMenu::onChosen(QAction *item, Command command) {
     connect(item, &QAction::triggered, this, [this, command] {
-        if (!m_dialogs.isMessageBoxOpen())
+        if (!m_dialogs.isDialogOpen())
             command();
     });
 }
 
 void TrayMenu::trayActivated(platform::TrayIcon::ActionCode code) {
-    if (m_dialogs.isMessageBoxOpen())
+    // The restore brings back the window with any dialog it waits on: a dialog minimised with
+    // the window, or the window in the tray behind it, must not leave nothing to click.
+    if (code == platform::TrayIcon::Restore) {
+        m_windowStates.showFromTray();
+        return;
+    }
+    if (m_dialogs.isDialogOpen())
         return;
     switch (code) {
-    case platform::TrayIcon::Restore:
-        m_windowStates.showFromTray();
-        break;
     case platform::TrayIcon::OpenMenu:
         // A host that draws the exported menu itself has it open, or wants none: a popup of our
         // own would have no input event to attach to, and open as a stray window.
@@ -58,7 +63,8 @@ void TrayMenu::popUp() {
 }
 
 void TrayMenu::hideWindow() {
-    m_windowStates.hideToTray();
+    if (!m_windowStates.hideToTray())
+        return;
     m_window.hideItem->setVisible(false);
     m_window.showItem->setVisible(true);
 }

@@ -20,9 +20,10 @@ class WindowStates;
 // The tray icon's mouse actions, the popup of the tray menu and its four items: "隐藏" and "显示"
 // here, "退出" and "关闭闹钟" handed on to the exit sequence and the alarm stop.
 //
-// While any message box of the program is up, a tray action or tray-menu command does nothing: no
-// handler paused in a box resumes on a window that has gone meanwhile, and no second question
-// opens over the first.
+// While any dialog of the program is up (a message box or the open-file dialog), a tray action or
+// tray-menu command does nothing: no handler paused in a dialog resumes on a window that has gone
+// meanwhile, and no second question opens over the first. The restore and "显示" are the
+// exceptions: they bring the window back with the dialog in front of it.
 class TrayMenu final : public QObject {
     Q_OBJECT
 
@@ -41,7 +42,7 @@ signals:
     void stopAlarmChosen();
 
 private:
-    // Runs `command` when `item` is chosen, unless a message box is up.
+    // Runs `command` when `item` is chosen, unless a dialog is up.
     template <typename Command> void onChosen(QAction *item, Command command);
 
     ui::MainWindow &m_window;

@@ -1,20 +1,28 @@
 #include "app/window_states.h"
 
+#include "platform/dialogs.h"
 #include "platform/tray_icon.h"
 
 #include <QWidget>
 
 namespace app {
 
-WindowStates::WindowStates(QWidget &window, const platform::TrayIcon &tray)
+WindowStates::WindowStates(QWidget &window, const platform::TrayIcon &tray,
+                           platform::Dialogs &dialogs)
     : QObject(&window)
     , m_window(window)
-    , m_tray(tray) {}
+    , m_tray(tray)
+    , m_dialogs(dialogs) {}
 
-void WindowStates::hideToTray() {
+bool WindowStates::hideToTray() {
+    if (m_dialogs.isDialogOpen()) {
+        showFromTray();
+        return false;
+    }
     if (m_tray.isAvailable())
         m_window.setVisible(false);
     minimise();
+    return true;
 }
 
 void WindowStates::showFromTray() {
@@ -22,6 +30,7 @@ void WindowStates::showFromTray() {
     m_window.setVisible(true);
     m_window.raise();
     m_window.activateWindow();
+    m_dialogs.bringOpenDialogsToFront();
 }
 
 void WindowStates::showOnTaskbar() {

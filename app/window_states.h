@@ -5,8 +5,9 @@
 class QWidget;
 
 namespace platform {
+class Dialogs;
 class TrayIcon;
-}
+} // namespace platform
 
 namespace app {
 
@@ -16,14 +17,16 @@ class WindowStates final : public QObject {
     Q_OBJECT
 
 public:
-    WindowStates(QWidget &window, const platform::TrayIcon &tray);
+    WindowStates(QWidget &window, const platform::TrayIcon &tray, platform::Dialogs &dialogs);
 
     // Invisible and minimised: the window lives on as the tray icon. Where no tray exists it
     // would be stranded, perhaps holding an armed shutdown: there it stays minimised on the
-    // taskbar.
-    void hideToTray();
-    // Normal and visible, in front. Normal before visible: a minimised window shown first is
-    // mapped iconified, and the window system's late word on that would send it back to the tray.
+    // taskbar. Never behind an open dialog, which nothing in the tray could reach: then the
+    // window and the dialog come to the front instead. True when the window went.
+    bool hideToTray();
+    // Normal and visible, in front, with any open dialog in front of it. Normal before visible:
+    // a minimised window shown first is mapped iconified, and the window system's late word on
+    // that would send it back to the tray.
     void showFromTray();
     // Minimised, but on the taskbar: the tray it was hidden in has gone.
     void showOnTaskbar();
@@ -34,6 +37,7 @@ private:
 
     QWidget &m_window;
     const platform::TrayIcon &m_tray;
+    platform::Dialogs &m_dialogs;
 };
 
 } // namespace app

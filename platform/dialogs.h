@@ -28,6 +28,11 @@ public:
                                         const QString &title) = 0;
     // True while any message box of the program is up.
     virtual bool isMessageBoxOpen() const = 0;
+    // True while any dialog of the program is up: a message box or the open-file dialog.
+    virtual bool isDialogOpen() const = 0;
+    // Brings every open dialog to the front, un-minimised, the last opened on top: the program
+    // waits on it, so it must never be left where the user cannot see it.
+    virtual void bringOpenDialogsToFront() = 0;
     // Lets the user choose a file to open; the chosen file's full path, or an empty text when the
     // dialog was cancelled. No title, filter or starting folder of its own.
     virtual QString chooseFileToOpen() = 0;

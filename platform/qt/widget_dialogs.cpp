@@ -78,11 +78,29 @@ MessageBoxAnswer WidgetDialogs::messageBox(const QString &text, MessageBoxFlags 
         box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
     }
     ++m_openBoxes;
-    const int answer = box.exec();
+    const int answer = run(box);
     --m_openBoxes;
     if (!question)
         return MessageBoxAnswer::Ok;
     return answer == QMessageBox::Yes ? MessageBoxAnswer::Yes : MessageBoxAnswer::No;
+}
+
+int WidgetDialogs::run(QDialog &dialog) {
+    m_openDialogs.append(&dialog);
+    const int result = dialog.exec();
+    m_openDialogs.removeAll(&dialog);
+    return result;
+}
+
+void WidgetDialogs::bringOpenDialogsToFront() {
+    for (const QPointer<QDialog> &dialog : qAsConst(m_openDialogs)) {
+        if (!dialog)
+            continue;
+        dialog->setWindowState(dialog->windowState() & ~Qt::WindowMinimized);
+        dialog->show();
+        dialog->raise();
+        dialog->activateWindow();
+    }
 }
 
 QString WidgetDialogs::chooseFileToOpen() {
@@ -92,7 +110,7 @@ QString WidgetDialogs::chooseFileToOpen() {
     makeDialogOf(dialog, owner);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (run(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
 }

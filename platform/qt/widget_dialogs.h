@@ -2,8 +2,11 @@
 
 #include "platform/dialogs.h"
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
+
+class QDialog;
 
 namespace platform {
 
@@ -15,14 +18,21 @@ public:
     MessageBoxAnswer messageBox(const QString &text, MessageBoxFlags flags,
                                 const QString &title) override;
     bool isMessageBoxOpen() const override { return m_openBoxes > 0; }
+    bool isDialogOpen() const override { return !m_openDialogs.isEmpty(); }
+    void bringOpenDialogsToFront() override;
     QString chooseFileToOpen() override;
 
 private:
     // The owner while it is shown; none while it is hidden (in the tray) or gone.
     QWidget *shownOwner() const;
 
+    // Runs `dialog` modally and returns its result; it counts as open meanwhile.
+    int run(QDialog &dialog);
+
     QPointer<QWidget> m_owner;
     int m_openBoxes = 0;
+    // The dialogs up now, in the order they were opened.
+    QList<QPointer<QDialog>> m_openDialogs;
 };
 
 } // namespace platform

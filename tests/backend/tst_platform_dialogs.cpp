@@ -34,6 +34,8 @@ private slots:
     void messageBoxes_data();
     void messageBoxes();
     void timersTickWhileABoxIsUp();
+    void openDialogsComeToTheFrontUnminimised_data();
+    void openDialogsComeToTheFrontUnminimised();
     void openFileDialogSpeaksChineseAndCancels();
     void openFileDialogWritesItsColumnsTheChineseWay();
     void dialogsBelongToTheShownOwner_data();
@@ -119,6 +121,39 @@ void TestPlatformDialogs::timersTickWhileABoxIsUp() {
     services->services().dialogs.messageBox(QStringLiteral("x"), platform::Information,
                                             QStringLiteral("提示："));
     QVERIFY(ticksWhileUp >= 5);
+}
+
+void TestPlatformDialogs::openDialogsComeToTheFrontUnminimised_data() {
+    QTest::addColumn<bool>("fileDialog");
+    QTest::newRow("box") << false;
+    QTest::newRow("open-file dialog") << true;
+}
+
+void TestPlatformDialogs::openDialogsComeToTheFrontUnminimised() {
+    QFETCH(bool, fileDialog);
+    platform::Dialogs &dialogs = services->services().dialogs;
+    bool openMeanwhile = false, minimisedFirst = false, minimisedAfter = true, shownAfter = false;
+    QTimer::singleShot(0, this, [&] {
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        openMeanwhile = dialogs.isDialogOpen();
+        dialog->setWindowState(Qt::WindowMinimized);
+        minimisedFirst = dialog->isMinimized();
+        dialogs.bringOpenDialogsToFront();
+        minimisedAfter = dialog->isMinimized();
+        shownAfter = dialog->isVisible();
+        dialog->reject();
+    });
+    if (fileDialog)
+        dialogs.chooseFileToOpen();
+    else
+        dialogs.messageBox(QStringLiteral("x"), platform::Information, QStringLiteral("提示："));
+    QVERIFY(openMeanwhile);
+    QVERIFY(minimisedFirst);
+    QVERIFY(!minimisedAfter);
+    QVERIFY(shownAfter);
+    QVERIFY(!dialogs.isDialogOpen());
 }
 
 void TestPlatformDialogs::openFileDialogSpeaksChineseAndCancels() {

@@ -24,6 +24,8 @@ private slots:
     void hideToTray();
     void minimisedWindowGoesToTheTray_data();
     void minimisedWindowGoesToTheTray();
+    void neverHidesBehindAnOpenDialog_data();
+    void neverHidesBehindAnOpenDialog();
     void exitAnsweredNoChangesNothing_data();
     void exitAnsweredNoChangesNothing();
     void exitAnsweredYes_data();
@@ -104,6 +106,47 @@ void TestLifecycle::minimisedWindowGoesToTheTray() {
     QTRY_VERIFY(window->isMinimized());
     QTRY_COMPARE(window->isVisible(), !trayAvailable);
     // Minimised by other means: the menu still offers "隐藏".
+    QVERIFY(window->hideItem->isVisible());
+    QVERIFY(!window->showItem->isVisible());
+}
+
+void TestLifecycle::neverHidesBehindAnOpenDialog_data() {
+    QTest::addColumn<bool>("fileDialog");
+    QTest::addColumn<bool>("byButton");
+    QTest::newRow("box, minimised by the window manager") << false << false;
+    QTest::newRow("open-file dialog, minimised by the window manager") << true << false;
+    QTest::newRow("box, 按钮6 clicked all the same") << false << true;
+}
+
+// A window manager that minimises a box takes the main window with it: in the tray behind the box
+// the window would wait on a dialog nobody can see.
+void TestLifecycle::neverHidesBehindAnOpenDialog() {
+    QFETCH(bool, fileDialog);
+    QFETCH(bool, byButton);
+    bool minimisedMeanwhile = true, visibleMeanwhile = false;
+    int broughtToFront = 0;
+    const auto hideWhileOpen = [&] {
+        if (byButton) {
+            window->按钮6->click();
+        } else {
+            window->showMinimized();
+            QTRY_VERIFY(services->dialogs.broughtToFront > 0);
+        }
+        QTest::qWait(app::Lifecycle::settleMs * 2);
+        minimisedMeanwhile = window->isMinimized();
+        visibleMeanwhile = window->isVisible();
+        broughtToFront = services->dialogs.broughtToFront;
+    };
+    if (fileDialog) {
+        services->dialogs.whileFileDialogOpen = hideWhileOpen;
+        window->按钮2->click();
+    } else {
+        services->dialogs.whileOpen = [&](const ShownBox &) { hideWhileOpen(); };
+        window->按钮5->click();
+    }
+    QVERIFY(!minimisedMeanwhile);
+    QVERIFY(visibleMeanwhile);
+    QVERIFY(broughtToFront > 0);
     QVERIFY(window->hideItem->isVisible());
     QVERIFY(!window->showItem->isVisible());
 }

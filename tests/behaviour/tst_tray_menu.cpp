@@ -31,7 +31,10 @@ private slots:
     void restoreAfterHideStillOffersShow();
     void hideAfterAMinimiseByOtherMeans();
     void exitFromTheTrayAnsweredNoStaysInTheTray();
-    void trayDoesNothingWhileABoxIsUp();
+    void trayDoesNothingWhileADialogIsUp_data();
+    void trayDoesNothingWhileADialogIsUp();
+    void restoreBringsTheWindowBackWithItsDialog_data();
+    void restoreBringsTheWindowBackWithItsDialog();
     void windowComesBackWhenTheTrayGoesAway();
 
 private:
@@ -147,19 +150,70 @@ void TestTrayMenu::exitFromTheTrayAnsweredNoStaysInTheTray() {
     QVERIFY(services->tray.installed);
 }
 
-void TestTrayMenu::trayDoesNothingWhileABoxIsUp() {
-    hideByButton();
+void TestTrayMenu::trayDoesNothingWhileADialogIsUp_data() {
+    QTest::addColumn<bool>("fileDialog");
+    QTest::newRow("box") << false;
+    QTest::newRow("open-file dialog") << true;
+}
+
+void TestTrayMenu::trayDoesNothingWhileADialogIsUp() {
+    QFETCH(bool, fileDialog);
     QSignalSpy shown(window->trayMenu, &QMenu::aboutToShow);
-    services->dialogs.answers = {MessageBoxAnswer::No};
-    services->dialogs.whileOpen = [&](const ShownBox &) {
-        services->tray.click(platform::TrayIcon::Restore);
+    const auto clickEverything = [&] {
         services->tray.click(platform::TrayIcon::OpenMenu);
-        window->showItem->trigger();
+        window->hideItem->trigger();
+        window->exitItem->trigger();
     };
-    window->exitItem->trigger();
-    QVERIFY(!window->isVisible());
+    if (fileDialog) {
+        services->dialogs.whileFileDialogOpen = clickEverything;
+        window->按钮2->click();
+        QVERIFY(services->dialogs.shown.isEmpty());
+    } else {
+        services->dialogs.whileOpen = [&](const ShownBox &) { clickEverything(); };
+        hideByButton();
+        window->exitItem->trigger();
+        QCOMPARE(services->dialogs.shown.size(), 1);
+    }
     QCOMPARE(shown.size(), 0);
-    QCOMPARE(offer(), QStringLiteral("offer-show"));
+    QCOMPARE(window->isVisible(), fileDialog);
+    QVERIFY(program->window());
+}
+
+void TestTrayMenu::restoreBringsTheWindowBackWithItsDialog_data() {
+    QTest::addColumn<bool>("fileDialog");
+    QTest::addColumn<bool>("byShowItem");
+    QTest::newRow("box, restore") << false << false;
+    QTest::newRow("box, 显示") << false << true;
+    QTest::newRow("open-file dialog, restore") << true << false;
+}
+
+// Whatever put the window in the tray while a dialog is up, the tray brings both back: the window
+// waits on the dialog, and without it nothing is left to click.
+void TestTrayMenu::restoreBringsTheWindowBackWithItsDialog() {
+    QFETCH(bool, fileDialog);
+    QFETCH(bool, byShowItem);
+    bool visibleMeanwhile = false, minimisedMeanwhile = true;
+    const auto restoreWhileOpen = [&] {
+        window->hide();
+        window->setWindowState(Qt::WindowMinimized);
+        if (byShowItem)
+            window->showItem->trigger();
+        else
+            services->tray.click(platform::TrayIcon::Restore);
+        visibleMeanwhile = window->isVisible();
+        minimisedMeanwhile = window->isMinimized();
+    };
+    if (fileDialog) {
+        services->dialogs.whileFileDialogOpen = restoreWhileOpen;
+        window->按钮2->click();
+    } else {
+        services->dialogs.whileOpen = [&](const ShownBox &) { restoreWhileOpen(); };
+        hideByButton();
+        window->exitItem->trigger();
+    }
+    QVERIFY(visibleMeanwhile);
+    QVERIFY(!minimisedMeanwhile);
+    QCOMPARE(services->dialogs.broughtToFront, 1);
 }
 
 void TestTrayMenu::windowComesBackWhenTheTrayGoesAway() {

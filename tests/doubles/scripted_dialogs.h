@@ -49,9 +49,18 @@ public:
     }
 
     bool isMessageBoxOpen() const override { return m_open > 0; }
+    bool isDialogOpen() const override { return m_open > 0 || m_fileDialogOpen; }
+    void bringOpenDialogsToFront() override {
+        if (isDialogOpen())
+            ++broughtToFront;
+    }
 
     QString chooseFileToOpen() override {
         m_log.append(QStringLiteral("open-file dialog"));
+        m_fileDialogOpen = true;
+        if (whileFileDialogOpen)
+            whileFileDialogOpen();
+        m_fileDialogOpen = false;
         return fileChoices.isEmpty() ? QString() : fileChoices.takeFirst();
     }
 
@@ -62,8 +71,12 @@ public:
     // Results of the open-file dialog, in order; an empty text is a cancel.
     QStringList fileChoices;
     std::function<void(const ShownBox &)> whileOpen;
+    std::function<void()> whileFileDialogOpen;
+    // How often the open dialogs were brought to the front while one was up.
+    int broughtToFront = 0;
 
 private:
     CallLog &m_log;
     int m_open = 0;
+    bool m_fileDialogOpen = false;
 };
