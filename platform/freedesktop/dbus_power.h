@@ -2,6 +2,7 @@
 
 #include "platform/power.h"
 #include "platform/qt/log.h"
+#include "platform/qt/rate_limit.h"
 
 #include <QDBusConnection>
 #include <QObject>
@@ -69,8 +70,8 @@ private:
     void warn(Code code, const QString &what, const QString &errorName);
 
     struct PerCode {
-        OncePerSecond calls;
-        OncePerSecond warnings;
+        RateLimit calls{RateLimit::Policy::Drop};
+        RateLimit warnings{RateLimit::Policy::Drop};
         bool underWay = false;
     };
     PerCode &perCode(Code code) { return m_perCode.at(std::size_t(code)); }

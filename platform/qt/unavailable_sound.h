@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/qt/log.h"
+#include "platform/qt/rate_limit.h"
 #include "platform/sound.h"
 
 namespace platform {
@@ -22,7 +23,7 @@ public:
 private:
     const QString m_reason;
     const QString m_userReason;
-    OncePerSecond m_warnings;
+    RateLimit m_warnings{RateLimit::Policy::Drop};
 };
 
 } // namespace platform
