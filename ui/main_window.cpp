@@ -174,12 +174,26 @@ void MainWindow::buildTrayMenu() {
 
 void MainWindow::chainTabOrder() {
     // The order of the control table.
-    const QList<QWidget *> order = {按钮6,   按钮4,   按钮5,   编辑框4, 编辑框5, 编辑框6, 按钮1,
-                                    按钮7,   编辑框7, 编辑框3, 单选框1, 单选框2, 单选框3, 单选框4,
-                                    单选框5, 单选框6, 选择框1, 选择框2, 编辑框1, 按钮2,   按钮3,
-                                    按钮8,   按钮9,   按钮10,  按钮11};
-    for (qsizetype i = 1; i < order.size(); ++i)
-        setTabOrder(order.at(i - 1), order.at(i));
+    m_tabStops = {按钮6,   按钮4,   按钮5,   编辑框4, 编辑框5, 编辑框6, 按钮1,   按钮7,   编辑框7,
+                  编辑框3, 单选框1, 单选框2, 单选框3, 单选框4, 单选框5, 单选框6, 选择框1, 选择框2,
+                  编辑框1, 按钮2,   按钮3,   按钮8,   按钮9,   按钮10,  按钮11};
+    for (qsizetype i = 1; i < m_tabStops.size(); ++i)
+        setTabOrder(m_tabStops.at(i - 1), m_tabStops.at(i));
+}
+
+bool MainWindow::focusNextPrevChild(bool next) {
+    const qsizetype from = m_tabStops.indexOf(focusWidget());
+    if (from < 0)
+        return QWidget::focusNextPrevChild(next);
+    const qsizetype count = m_tabStops.size();
+    for (qsizetype step = 1; step < count; ++step) {
+        QWidget *candidate = m_tabStops.at((from + (next ? step : count - step)) % count);
+        if (candidate->isEnabled() && candidate->isVisibleTo(this)) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return false;
 }
 
 void MainWindow::closeEvent(QCloseEvent *event) {

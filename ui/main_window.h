@@ -114,6 +114,9 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    // Tab and Shift+Tab visit every enabled tab stop of the table, each radio button of the
+    // action modes too: Qt takes the Tab stop from every unchecked button of an exclusive group.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void buildTitleRow();
@@ -126,6 +129,9 @@ private:
     void buildHiddenControls(platform::Heartbeat &heartbeat, platform::Dialogs &dialogs);
     void buildTrayMenu();
     void chainTabOrder();
+
+    // The tab stops, in the table's order.
+    QList<QWidget *> m_tabStops;
 };
 
 } // namespace ui

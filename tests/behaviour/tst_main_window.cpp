@@ -49,6 +49,7 @@ private slots:
     void spinArrowsShowTheFieldsPointer();
     void focusStartsOnTheHourField();
     void everyTabStopShowsTheFocus();
+    void everyModeIsATabStopOfOneChoice();
     void displayOnlyControlsKeepTheirColours();
     void songFontsHaveChineseGlyphs();
     void tabOrderFollowsTheTable();
@@ -376,9 +377,42 @@ void TestMainWindow::everyTabStopShowsTheFocus() {
         focused = next;
     } while (focused != window->编辑框4 && reached.size() < 30);
     // The enabled tab stops, in the table's order from the hour field on.
-    QCOMPARE(reached, QStringList({"编辑框4", "编辑框5", "编辑框6", "按钮1", "按钮7", "单选框1",
-                                   "选择框1", "选择框2", "按钮2", "按钮3", "按钮8", "按钮9",
-                                   "按钮10", "按钮11", "按钮6", "按钮5"}));
+    // Every radio button is a stop of its own, the unchecked ones too.
+    QCOMPARE(reached, QStringList({"编辑框4", "编辑框5", "编辑框6", "按钮1",   "按钮7",   "单选框1",
+                                   "单选框2", "单选框3", "单选框4", "单选框5", "单选框6", "选择框1",
+                                   "选择框2", "按钮2",   "按钮3",   "按钮8",   "按钮9",   "按钮10",
+                                   "按钮11",  "按钮6",   "按钮5"}));
+}
+
+void TestMainWindow::everyModeIsATabStopOfOneChoice() {
+    program->start();
+    const bool active = QTest::qWaitForWindowActive(window);
+    QVERIFY(active);
+    const auto checkedModes = [&] {
+        QStringList checked;
+        for (QRadioButton *mode : window->actionModes())
+            if (mode->isChecked())
+                checked.append(mode->objectName());
+        return checked;
+    };
+    window->单选框1->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(window->单选框1, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), window->单选框2);
+    QCOMPARE(checkedModes(), QStringList({"单选框1"})); // Tab moves the focus only
+    QTest::keyClick(window->单选框2, Qt::Key_Space);
+    QCOMPARE(checkedModes(), QStringList({"单选框2"}));
+    QTest::keyClick(window->单选框2, Qt::Key_Tab);
+    QTest::keyClick(window->单选框3, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), window->单选框4);
+    QTest::keyClick(window->单选框4, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), window->单选框3);
+    // The arrows move within the group and choose as they go.
+    QTest::keyClick(window->单选框3, Qt::Key_Left);
+    QCOMPARE(QApplication::focusWidget(), window->单选框2);
+    QTest::keyClick(window->单选框2, Qt::Key_Right);
+    QCOMPARE(QApplication::focusWidget(), window->单选框3);
+    QCOMPARE(checkedModes(), QStringList({"单选框3"}));
+    QCOMPARE(window->标签4->text(), QStringLiteral("注销"));
 }
 
 void TestMainWindow::displayOnlyControlsKeepTheirColours() {
