@@ -1,5 +1,6 @@
 #include "ui/controls.h"
 
+#include "ui/own_pointer_when_disabled.h"
 #include "ui/styling.h"
 
 #include <QAbstractButton>
@@ -34,6 +35,7 @@ void applyPlacement(QWidget *control, const char *name, const QRect &rect, int f
         if (qobject_cast<QLineEdit *>(control))
             setEditColours(control, colour::black, colour::white, true);
     }
+    new OwnPointerWhenDisabled(*control);
     if (flags & Disabled)
         control->setEnabled(false);
 }

@@ -1,5 +1,7 @@
 #include "ui/spin_edit.h"
 
+#include "ui/own_pointer_when_disabled.h"
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QToolButton>
@@ -30,6 +32,7 @@ SpinEdit::SpinEdit(int minimum, int maximum, QWidget *parent)
     m_arrows->setObjectName(QStringLiteral("arrows"));
     // The arrows are part of the field: its pointer, not the one of the group box they sit in.
     m_arrows->setCursor(Qt::ArrowCursor);
+    new OwnPointerWhenDisabled(*m_arrows);
     // The wheel over the arrows steps the field as it does over the number.
     for (QWidget *part : {m_arrows, static_cast<QWidget *>(m_up), static_cast<QWidget *>(m_down)})
         part->installEventFilter(this);

@@ -47,6 +47,8 @@ private slots:
     void spinFieldsTakeNoTyping();
     void spinArrowsSitInTheGapAndFollowTheLock();
     void spinArrowsShowTheFieldsPointer();
+    void disabledControlsShowTheirOwnPointer_data();
+    void disabledControlsShowTheirOwnPointer();
     void focusStartsOnTheHourField();
     void everyTabStopShowsTheFocus();
     void everyModeIsATabStopOfOneChoice();
@@ -343,6 +345,51 @@ void TestMainWindow::spinArrowsShowTheFieldsPointer() {
         for (QAbstractButton *arrow : spin->arrows()->findChildren<QAbstractButton *>())
             QCOMPARE(arrow->cursor().shape(), Qt::ArrowCursor);
     }
+}
+
+void TestMainWindow::disabledControlsShowTheirOwnPointer_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("armed");
+    QTest::addColumn<bool>("arrows"); // the field's arrows, not the field
+    QTest::addColumn<int>("pointer");
+    const int arrow = Qt::ArrowCursor, hand = Qt::PointingHandCursor;
+    QTest::newRow("标签1 \"时\" in the hand's group") << "标签1" << false << false << arrow;
+    QTest::newRow("编辑框4, idle") << "编辑框4" << false << false << arrow;
+    for (const char *field : {"编辑框4", "编辑框5", "编辑框6"}) {
+        QTest::addRow("%s, armed", field) << field << true << false << arrow;
+        QTest::addRow("%s's arrows, armed", field) << field << true << true << arrow;
+    }
+    QTest::newRow("单选框1, armed") << "单选框1" << true << false << hand;
+    QTest::newRow("单选框6, armed") << "单选框6" << true << false << hand;
+    QTest::newRow("按钮2, armed") << "按钮2" << true << false << hand;
+    QTest::newRow("按钮4") << "按钮4" << false << false << arrow;
+    QTest::newRow("编辑框3 in a display-only group") << "编辑框3" << false << false << arrow;
+}
+
+// The pointer Qt shows over a control: that of the widget under the pointer, or of its nearest
+// enabled ancestor when it is disabled, or of the nearest that sets one.
+void TestMainWindow::disabledControlsShowTheirOwnPointer() {
+    QFETCH(QString, control);
+    QFETCH(bool, armed);
+    QFETCH(bool, arrows);
+    QFETCH(int, pointer);
+    program->start();
+    const bool exposed = QTest::qWaitForWindowExposed(window);
+    QVERIFY(exposed);
+    if (armed) {
+        window->按钮1->click();
+        QVERIFY(!window->编辑框4->isEnabled());
+    }
+    QWidget *target = window->findChild<QWidget *>(control);
+    if (arrows)
+        target = qobject_cast<ui::SpinEdit *>(target)->arrows();
+    QWidget *shown = window->childAt(target->mapTo(window, target->rect().center()));
+    QVERIFY(shown);
+    while (!shown->isWindow() && !shown->isEnabled())
+        shown = shown->parentWidget();
+    while (!shown->isWindow() && !shown->testAttribute(Qt::WA_SetCursor))
+        shown = shown->parentWidget();
+    QCOMPARE(int(shown->cursor().shape()), pointer);
 }
 
 void TestMainWindow::focusStartsOnTheHourField() {
