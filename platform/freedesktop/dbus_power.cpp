@@ -248,7 +248,7 @@ void DbusPower::callInTurn(Code code, const SessionManager &manager,
 }
 
 void DbusPower::logindInstead(Code code, const QString &why) {
-    qCInfo(lcDoduvar, "power action %d: %s; asking logind", int(code), qUtf8Printable(why));
+    qCInfo(lcPower, "power action %d: %s; asking logind", int(code), qUtf8Printable(why));
     callLogind(code);
 }
 
@@ -358,7 +358,7 @@ void DbusPower::done(Code code) {
 
 void DbusPower::warn(Code code, const QString &what, const QString &errorName) {
     if (perCode(code).warnings.admit())
-        qCWarning(lcDoduvar, "power action %d: %s", int(code), qUtf8Printable(what));
+        qCWarning(lcPower, "power action %d: %s", int(code), qUtf8Printable(what));
     reportFailure(code, reasonForUser(errorName));
 }
 

@@ -26,21 +26,35 @@ std::unique_ptr<AlignedHeartbeat> AlignedHeartbeat::create() {
     return std::unique_ptr<AlignedHeartbeat>(new AlignedHeartbeat(fd));
 }
 
+std::unique_ptr<AlignedHeartbeat> AlignedHeartbeat::createOn(int timerFd) {
+    return std::unique_ptr<AlignedHeartbeat>(new AlignedHeartbeat(timerFd));
+}
+
 AlignedHeartbeat::AlignedHeartbeat(int timerFd)
     : m_fd(timerFd)
     , m_notifier(std::make_unique<QSocketNotifier>(m_fd.get(), QSocketNotifier::Read)) {
     m_notifier->setEnabled(false);
     connect(m_notifier.get(), &QSocketNotifier::activated, this, &AlignedHeartbeat::onWake);
+    m_fallback.setSingleShot(true);
+    m_fallback.setTimerType(Qt::PreciseTimer);
+    connect(&m_fallback, &QTimer::timeout, this, [this] {
+        beat();
+        if (isBeating())
+            armNextSecond();
+    });
 }
 
 AlignedHeartbeat::~AlignedHeartbeat() = default;
 
 void AlignedHeartbeat::startBeating() {
-    m_notifier->setEnabled(true);
+    m_notifier->setEnabled(!m_onQtTimers);
     armNextSecond();
 }
 
 void AlignedHeartbeat::stopBeating() {
+    m_fallback.stop();
+    if (m_onQtTimers)
+        return;
     const itimerspec disarm{};
     timerfd_settime(m_fd.get(), 0, &disarm, nullptr);
     m_notifier->setEnabled(false);
@@ -62,16 +76,27 @@ void AlignedHeartbeat::armNextSecond() {
     // From a fresh reading, so a wake a little early gets another beat just after the boundary.
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    itimerspec next{};
-    next.it_value.tv_sec = now.tv_sec + 1;
-    next.it_value.tv_nsec = lateMarginNanos;
-    timerfd_settime(m_fd.get(), TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &next, nullptr);
+    if (!m_onQtTimers) {
+        itimerspec next{};
+        next.it_value.tv_sec = now.tv_sec + 1;
+        next.it_value.tv_nsec = lateMarginNanos;
+        if (timerfd_settime(m_fd.get(), TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &next,
+                            nullptr) == 0)
+            return;
+        // Never armed, the descriptor would never wake us, and the clock would stand still.
+        qCWarning(lcHeartbeat, "timerfd_settime failed (%s): the timers run on Qt's timers instead",
+                  strerror(errno));
+        m_onQtTimers = true;
+        m_notifier->setEnabled(false);
+    }
+    const long untilNextMs = (1'000'000'000 - now.tv_nsec + lateMarginNanos) / 1'000'000 + 1;
+    m_fallback.start(int(untilNextMs));
 }
 
 std::unique_ptr<Heartbeat> createAlignedHeartbeat() {
     if (auto aligned = AlignedHeartbeat::create())
         return aligned;
-    qCWarning(lcDoduvar, "timerfd_create failed (%s): the timers run on Qt's timers instead",
+    qCWarning(lcHeartbeat, "timerfd_create failed (%s): the timers run on Qt's timers instead",
               strerror(errno));
     return std::make_unique<QTimerHeartbeat>();
 }

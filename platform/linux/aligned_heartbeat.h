@@ -4,6 +4,7 @@
 #include "platform/linux/unique_fd.h"
 
 #include <QSocketNotifier>
+#include <QTimer>
 #include <memory>
 
 namespace platform {
@@ -17,6 +18,9 @@ class AlignedHeartbeat final : public Heartbeat {
 public:
     // Null when the system gives no timer descriptor (none left, or a kernel without timerfd).
     static std::unique_ptr<AlignedHeartbeat> create();
+    // On a descriptor made elsewhere, which it takes over and closes. One that the kernel will not
+    // arm makes it beat on a precise Qt timer instead, as the portable heartbeat does.
+    static std::unique_ptr<AlignedHeartbeat> createOn(int timerFd);
     ~AlignedHeartbeat() override;
     Q_DISABLE_COPY_MOVE(AlignedHeartbeat)
 
@@ -32,6 +36,9 @@ private:
     UniqueFd m_fd;
     // Declared after the descriptor, so it goes before the descriptor is closed.
     std::unique_ptr<QSocketNotifier> m_notifier;
+    // Where the descriptor cannot be armed: a single-shot timer for just after each second.
+    QTimer m_fallback;
+    bool m_onQtTimers = false;
 };
 
 // The aligned heartbeat where the system has one to give, else the portable QTimerHeartbeat.

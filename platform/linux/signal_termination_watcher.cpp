@@ -1,5 +1,7 @@
 #include "platform/linux/signal_termination_watcher.h"
 
+#include "platform/qt/log.h"
+
 #include <csignal>
 #include <sys/signalfd.h>
 #include <unistd.h>
@@ -31,7 +33,8 @@ SignalTerminationWatcher::SignalTerminationWatcher(QObject *parent)
         return signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
     }()) {
     if (!m_fd.isValid()) {
-        qWarning("signalfd failed: termination signals end the program without clean-up");
+        qCWarning(lcTermination,
+                  "signalfd failed: termination signals end the program without clean-up");
         return;
     }
     m_notifier = std::make_unique<QSocketNotifier>(m_fd.get(), QSocketNotifier::Read);

@@ -324,7 +324,7 @@ void PulsePlayer::onWarningDue(pa_mainloop_api *api, pa_time_event *event, const
 
 void PulsePlayer::writeWarning(const QString &warning) {
     m_sinceWarning.start();
-    qCWarning(lcDoduvar, "%s", qUtf8Printable(warning));
+    qCWarning(lcSound, "%s", qUtf8Printable(warning));
 }
 
 } // namespace platform

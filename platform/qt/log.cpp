@@ -2,6 +2,10 @@
 
 namespace platform {
 
-Q_LOGGING_CATEGORY(lcDoduvar, "doduvar")
+Q_LOGGING_CATEGORY(lcPower, "doduvar.power")
+Q_LOGGING_CATEGORY(lcSound, "doduvar.sound")
+Q_LOGGING_CATEGORY(lcTray, "doduvar.tray")
+Q_LOGGING_CATEGORY(lcHeartbeat, "doduvar.heartbeat")
+Q_LOGGING_CATEGORY(lcTermination, "doduvar.termination")
 
 } // namespace platform

@@ -5,7 +5,7 @@ namespace platform {
 void UnavailableSound::play(int count, const QString &path) {
     if (!m_warnings.admit())
         return;
-    qCWarning(lcDoduvar, "%s: cannot play \"%s\" (count %d)", qUtf8Printable(m_reason),
+    qCWarning(lcSound, "%s: cannot play \"%s\" (count %d)", qUtf8Printable(m_reason),
               qUtf8Printable(path), count);
     reportFailure(m_userReason);
 }

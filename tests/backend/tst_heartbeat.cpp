@@ -17,6 +17,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <functional>
+#include <sys/eventfd.h>
 #include <sys/resource.h>
 #include <sys/timex.h>
 #include <unistd.h>
@@ -316,6 +317,10 @@ void TestHeartbeat::realHeartbeats() {
     QTest::newRow("no timerfd to be had: QTimer")
         << MakeHeartbeat([] { return withoutDescriptors(platform::createAlignedHeartbeat); })
         << QStringLiteral("platform::QTimerHeartbeat") << false;
+    // A descriptor the kernel refuses to arm as a timer.
+    QTest::newRow("timerfd that cannot be armed: QTimer") << MakeHeartbeat([] {
+        return platform::AlignedHeartbeat::createOn(eventfd(0, EFD_CLOEXEC));
+    }) << QStringLiteral("platform::AlignedHeartbeat") << false;
 }
 
 void TestHeartbeat::aStartGivesABeatWithinOneLoopTurn() {

@@ -7,7 +7,8 @@
 #include <QtGlobal>
 
 // While it exists, records the warnings that the platform layer writes on the program's log
-// category ("doduvar"), from any thread; every other message goes on to the usual handler.
+// categories ("doduvar.power", "doduvar.sound", ...), from any thread; every other message goes on
+// to the usual handler.
 class WarningLog {
 public:
     WarningLog()
@@ -37,7 +38,7 @@ private:
     }
     static void record(QtMsgType type, const QMessageLogContext &context, const QString &message) {
         WarningLog *log = live();
-        if (log && type == QtWarningMsg && QByteArray(context.category) == "doduvar") {
+        if (log && type == QtWarningMsg && QByteArray(context.category).startsWith("doduvar.")) {
             QMutexLocker locker(&log->m_lock);
             log->m_warnings.append(message);
             return;
