@@ -4,6 +4,7 @@
 #include "app/lifecycle.h"
 #include "app/tray_loss_guard.h"
 #include "app/tray_menu.h"
+#include "app/unseen_clock_hold.h"
 #include "app/window_states.h"
 #include "platform/dialogs.h"
 #include "schedule/action_modes.h"
@@ -26,7 +27,8 @@ Program::Program(const platform::Services &services)
     m_lifecycle =
         new Lifecycle(*m_window, *windowStates, services.dialogs, services.tray, services.look);
     auto *trayMenu = new TrayMenu(*m_window, *windowStates, services.tray, services.dialogs);
-    new TrayLossGuard(*m_window, *windowStates, services.tray, services.heartbeat);
+    new TrayLossGuard(*m_window, *windowStates, services.tray);
+    new UnseenClockHold(*m_window);
     new Instructions(*m_window);
     new schedule::ClockDisplay(*m_window, services.clock);
     new schedule::ActionModes(*m_window);

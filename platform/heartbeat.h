@@ -23,8 +23,16 @@ public:
     void setInterval(int milliseconds);
     bool isRunning() const { return m_interval > 0; }
 
+    // A held timer keeps its interval, so it still counts as running, but gets no ticks and keeps
+    // the heartbeat from beating for it: for a timer whose output nothing can see for the moment.
+    // Let go, it ticks at the next turn of the event loop and then as its interval says.
+    void setHeld(bool held);
+    bool isHeld() const { return m_held; }
+
 signals:
     void tick();
+    // The timer was started, or stopped.
+    void runningChanged(bool running);
 
 private:
     friend class Heartbeat;
@@ -32,6 +40,7 @@ private:
 
     Heartbeat *m_heartbeat;
     int m_interval = 0;
+    bool m_held = false;
     // The interval in periods of Heartbeat::periodMilliseconds, at least one.
     int m_periodsPerTick = 1;
     int m_beatsSinceTick = 0;
@@ -59,9 +68,10 @@ public:
 
     // The new timer is owned by `parent` and ticks after every timer created before it.
     TimerControl *createTimer(const QString &name, QObject *parent);
+    // Whether a timer runs that is not held: only then does the heartbeat beat.
     bool isBeating() const { return m_beating; }
 
-    // Asks for one beat at the next turn of the event loop (while any timer runs).
+    // Asks for one beat at the next turn of the event loop (while a timer runs that is not held).
     void requestBeat();
 
 protected:
@@ -83,6 +93,7 @@ protected:
 private:
     friend class TimerControl;
     void timerChanged(TimerControl &timer);
+    void timerHeldChanged(TimerControl &timer);
     void forget(TimerControl *timer);
     void updateBeating();
 

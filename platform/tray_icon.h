@@ -24,7 +24,8 @@ public:
 
     using QObject::QObject;
 
-    // Whether the desktop offers a notification area at all.
+    // Whether the desktop offers a notification area at all; availabilityChanged() tells when
+    // this may have changed (a tray host came or went).
     virtual bool isAvailable() const = 0;
     // Whether the tray host draws the icon's menu itself (StatusNotifierItem): a request from
     // such a host to open the menu must not open a window of the program's own.
@@ -36,6 +37,7 @@ public:
 
 signals:
     void activated(platform::TrayIcon::ActionCode code);
+    void availabilityChanged();
 };
 
 } // namespace platform

@@ -21,12 +21,23 @@ TimerControl::~TimerControl() {
 }
 
 void TimerControl::setInterval(int milliseconds) {
+    const bool wasRunning = isRunning();
     m_interval = std::max(0, milliseconds);
     const int half = Heartbeat::periodMilliseconds / 2;
     m_periodsPerTick = std::max(1, (m_interval + half) / Heartbeat::periodMilliseconds);
     m_beatsSinceTick = 0;
     if (m_heartbeat)
         m_heartbeat->timerChanged(*this);
+    if (wasRunning != isRunning())
+        emit runningChanged(isRunning());
+}
+
+void TimerControl::setHeld(bool held) {
+    if (held == m_held)
+        return;
+    m_held = held;
+    if (m_heartbeat)
+        m_heartbeat->timerHeldChanged(*this);
 }
 
 Heartbeat::Heartbeat(QObject *parent)
@@ -77,7 +88,7 @@ void Heartbeat::beat() {
     // A tick may start, stop or even remove timers: walk the list by index as it stands.
     for (qsizetype i = 0; i < m_timers.size(); ++i) {
         TimerControl *timer = m_timers.at(i);
-        if (!timer->isRunning())
+        if (!timer->isRunning() || timer->isHeld())
             continue;
         ++timer->m_beatsSinceTick;
         const std::int64_t periods = (now - timer->m_lastTickMs + half) / periodMilliseconds;
@@ -96,14 +107,25 @@ void Heartbeat::timerChanged(TimerControl &timer) {
         requestBeat();
 }
 
+void Heartbeat::timerHeldChanged(TimerControl &timer) {
+    updateBeating();
+    if (!timer.isHeld() && timer.isRunning()) {
+        // Its periods count again from now: no catching up on the ticks it was held from.
+        timer.m_lastTickMs = steadyMilliseconds();
+        timer.m_beatsSinceTick = timer.m_periodsPerTick;
+        requestBeat();
+    }
+}
+
 void Heartbeat::forget(TimerControl *timer) {
     m_timers.removeOne(timer);
     updateBeating();
 }
 
 void Heartbeat::updateBeating() {
-    const bool anyRunning = std::any_of(m_timers.cbegin(), m_timers.cend(),
-                                        [](const TimerControl *t) { return t->isRunning(); });
+    const bool anyRunning =
+        std::any_of(m_timers.cbegin(), m_timers.cend(),
+                    [](const TimerControl *t) { return t->isRunning() && !t->isHeld(); });
     if (anyRunning == m_beating)
         return;
     m_beating = anyRunning;

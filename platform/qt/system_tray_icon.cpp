@@ -17,6 +17,7 @@ namespace {
 
 const QString watcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
 const QString watcherPath = QStringLiteral("/StatusNotifierWatcher");
+const QString hostNamePrefix = QStringLiteral("org.kde.StatusNotifierHost-");
 // A watcher that does not answer at once must not hold up the start.
 constexpr int watcherTimeoutMs = 1000;
 
@@ -113,11 +114,88 @@ void SystemTrayIcon::statusNotifierChanged() {
 }
 
 void SystemTrayIcon::createIcon(bool statusNotifier) {
+    const bool wasAvailable = isAvailable();
     m_statusNotifier = statusNotifier;
     m_icon = std::make_unique<QSystemTrayIcon>();
     connect(m_icon.get(), &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) { emit activated(codeOf(reason)); });
+    if (statusNotifier) {
+        followStatusNotifierHosts();
+    } else if (QPlatformNativeInterface *platform = QGuiApplication::platformNativeInterface()) {
+        // Qt's XEmbed tray follows the selection's owner and says so on the native interface, a
+        // QObject (its only base) whose class Qt keeps in a private header.
+        auto *native = reinterpret_cast<QObject *>(platform);
+        if (native->metaObject()->indexOfSignal("systemTrayWindowChanged(QScreen*)") >= 0)
+            connect(native, SIGNAL(systemTrayWindowChanged(QScreen *)), this,
+                    SLOT(xembedTrayChanged()));
+    }
     applyToIcon();
+    availabilityMayHaveChanged(wasAvailable);
+}
+
+void SystemTrayIcon::followStatusNotifierHosts() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    // The hosts' names do not sit in a namespace of their own: watch the one they share with the
+    // watcher. Names under org.kde change hands seldom, mostly when the desktop starts.
+    m_kdeNames.setConnection(bus);
+    m_kdeNames.setWatchMode(QDBusServiceWatcher::WatchForOwnerChange);
+    m_kdeNames.setWatchedServices({QStringLiteral("org.kde*")});
+    connect(&m_kdeNames, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            &SystemTrayIcon::kdeNameOwnerChanged, Qt::UniqueConnection);
+    // The names as they stand, asked for after the watch is set, so no change falls between.
+    auto *pending =
+        new QDBusPendingCallWatcher(bus.interface()->asyncCall(QStringLiteral("ListNames")), this);
+    connect(pending, &QDBusPendingCallWatcher::finished, this,
+            [this](QDBusPendingCallWatcher *call) {
+                call->deleteLater();
+                const QDBusPendingReply<QStringList> reply = *call;
+                if (!reply.isError())
+                    takeNames(reply.value());
+            });
+}
+
+void SystemTrayIcon::takeNames(const QStringList &names) {
+    const bool wasAvailable = isAvailable();
+    m_watcherOwned = names.contains(watcherService);
+    for (const QString &name : names) {
+        if (name.startsWith(hostNamePrefix)) {
+            m_hostNames.insert(name);
+            m_hostNameSeen = true;
+        }
+    }
+    availabilityMayHaveChanged(wasAvailable);
+}
+
+void SystemTrayIcon::kdeNameOwnerChanged(const QString &name, const QString & /*oldOwner*/,
+                                         const QString &newOwner) {
+    const bool wasAvailable = isAvailable();
+    const bool owned = !newOwner.isEmpty();
+    if (name == watcherService) {
+        m_watcherOwned = owned;
+    } else if (name.startsWith(hostNamePrefix)) {
+        if (owned) {
+            m_hostNames.insert(name);
+            m_hostNameSeen = true;
+        } else {
+            m_hostNames.remove(name);
+        }
+    }
+    availabilityMayHaveChanged(wasAvailable);
+}
+
+void SystemTrayIcon::xembedTrayChanged() {
+    emit availabilityChanged();
+}
+
+bool SystemTrayIcon::statusNotifierHostThere() const {
+    return m_watcherOwned && (!m_hostNameSeen || !m_hostNames.isEmpty());
+}
+
+void SystemTrayIcon::availabilityMayHaveChanged(bool wasAvailable) {
+    if (isAvailable() != wasAvailable)
+        emit availabilityChanged();
 }
 
 void SystemTrayIcon::applyToIcon() {
@@ -132,7 +210,9 @@ void SystemTrayIcon::applyToIcon() {
 
 bool SystemTrayIcon::isAvailable() const {
     // Without an icon Qt has not settled yet, and asking it now would settle it for good.
-    return m_icon && QSystemTrayIcon::isSystemTrayAvailable();
+    if (!m_icon)
+        return false;
+    return m_statusNotifier ? statusNotifierHostThere() : QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 void SystemTrayIcon::install(const QIcon &image, const QString &tooltip, QMenu *menu) {

@@ -5,6 +5,7 @@
 #include <QDBusServiceWatcher>
 #include <QIcon>
 #include <QPointer>
+#include <QSet>
 #include <QSystemTrayIcon>
 #include <memory>
 
@@ -15,6 +16,14 @@ namespace platform {
 // is made, so on a display with neither (a Wayland session whose panel starts after the program)
 // none is made until a StatusNotifierItem host appears; the icon then shows at once. The tray is
 // looked for once the first frame of the window is on the screen (see afterFirstFrame()).
+//
+// Whether the tray is still there is followed by events, never polled: on XEmbed, the owner of the
+// tray selection as Qt's platform plugin reports it; on StatusNotifierItem, the owners of the
+// watcher's name and of the hosts' names (org.kde.StatusNotifierHost-*) on the session bus. A
+// watcher can go on saying that a host is registered after the host has left (Plasma's kded), so
+// once a host's name has been seen the tray counts as there only while some host name is owned.
+// A desktop whose host owns no such name at all (the watcher and host in one process) counts as a
+// tray while its watcher is there.
 class SystemTrayIcon final : public TrayIcon {
     Q_OBJECT
 
@@ -30,14 +39,27 @@ public:
 private slots:
     // A StatusNotifierItem watcher or host came: make the icon if the tray is there now.
     void statusNotifierChanged();
+    // A name under org.kde changed hands.
+    void kdeNameOwnerChanged(const QString &name, const QString &oldOwner, const QString &newOwner);
+    // The XEmbed tray selection changed hands.
+    void xembedTrayChanged();
 
 private:
     // Finds the desktop's tray, makes the icon there and shows it if it is installed; once.
     void settle();
     void createIcon(bool statusNotifier);
     void applyToIcon();
+    void followStatusNotifierHosts();
+    // Takes the session bus's names as they stand (the answer to ListNames).
+    void takeNames(const QStringList &names);
+    bool statusNotifierHostThere() const;
+    void availabilityMayHaveChanged(bool wasAvailable);
 
     QDBusServiceWatcher m_watcherAppears;
+    QDBusServiceWatcher m_kdeNames;
+    bool m_watcherOwned = true;
+    bool m_hostNameSeen = false;
+    QSet<QString> m_hostNames;
     std::unique_ptr<QSystemTrayIcon> m_icon;
     bool m_statusNotifier = false;
     bool m_settled = false;

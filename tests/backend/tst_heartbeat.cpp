@@ -135,6 +135,7 @@ private slots:
     void intervalsCountElapsedPeriods_data();
     void intervalsCountElapsedPeriods();
     void beatsOnlyWhileATimerRuns();
+    void aHeldTimerKeepsItsIntervalButNoBeat();
     void aTickMayStopOrRemoveOtherTimers();
     void beatsAskedFor_data();
     void beatsAskedFor();
@@ -222,6 +223,31 @@ void TestHeartbeat::beatsOnlyWhileATimerRuns() {
     b->setInterval(10);
     owner.reset(); // a running timer that goes away stops the beat
     QVERIFY(!heartbeat.isBeating());
+}
+
+void TestHeartbeat::aHeldTimerKeepsItsIntervalButNoBeat() {
+    ManualHeartbeat heartbeat;
+    QObject owner;
+    auto *held = heartbeat.createTimer(QStringLiteral("held"), &owner);
+    auto *other = heartbeat.createTimer(QStringLiteral("other"), &owner);
+    QSignalSpy ticks(held, &platform::TimerControl::tick);
+    held->setInterval(10);
+    held->setHeld(true);
+    QVERIFY(held->isRunning());
+    QVERIFY(!heartbeat.isBeating());
+    QCOMPARE(heartbeat.stops, 1);
+    held->setInterval(10); // restarted while held: still no beat
+    QVERIFY(!heartbeat.isBeating());
+    QVERIFY(!heartbeat.beatRequested());
+    other->setInterval(10); // another timer beats, the held one gets no tick
+    heartbeat.beatAfter(1000);
+    QCOMPARE(ticks.size(), 0);
+    other->setInterval(0);
+    held->setHeld(false); // let go: a tick at the next turn of the loop
+    QVERIFY(heartbeat.isBeating());
+    QVERIFY(heartbeat.beatRequested());
+    heartbeat.beatIfRequested();
+    QCOMPARE(ticks.size(), 1);
 }
 
 void TestHeartbeat::aTickMayStopOrRemoveOtherTimers() {

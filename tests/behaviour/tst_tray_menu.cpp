@@ -218,14 +218,14 @@ void TestTrayMenu::restoreBringsTheWindowBackWithItsDialog() {
 
 void TestTrayMenu::windowComesBackWhenTheTrayGoesAway() {
     hideByButton();
-    services->heartbeat.beats(200);
-    QVERIFY(!window->isVisible()); // the tray is there: it stays in the tray
-    services->tray.available = false;
-    services->heartbeat.beats(99);
-    QVERIFY(!window->isVisible()); // checked once a second
-    services->heartbeat.beats(1);
+    services->tray.setAvailable(true); // another host came: it stays in the tray
+    QVERIFY(!window->isVisible());
+    services->tray.setAvailable(false); // at once, with no beat
     QVERIFY(window->isVisible());
     QVERIFY(window->isMinimized()); // on the taskbar, not stranded
+    services->tray.setAvailable(true);
+    services->tray.setAvailable(false); // shown already: nothing to bring back
+    QVERIFY(window->isVisible());
 }
 
 QTEST_MAIN(TestTrayMenu)

@@ -25,6 +25,11 @@ public:
         installed = false;
     }
 
+    // The tray host comes or goes.
+    void setAvailable(bool there) {
+        available = there;
+        emit availabilityChanged();
+    }
     // A mouse action on the icon.
     void click(int code) { emit activated(static_cast<ActionCode>(code)); }
 

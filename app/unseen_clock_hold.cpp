@@ -1,0 +1,33 @@
+// SPDX-FileCopyrightText: 2026 The Doduvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/unseen_clock_hold.h"
+
+#include "platform/heartbeat.h"
+#include "ui/main_window.h"
+
+#include <QEvent>
+
+namespace app {
+
+UnseenClockHold::UnseenClockHold(ui::MainWindow &window)
+    : QObject(&window)
+    , m_window(window) {
+    connect(window.时钟2, &platform::TimerControl::runningChanged, this, &UnseenClockHold::update);
+    connect(window.时钟3, &platform::TimerControl::runningChanged, this, &UnseenClockHold::update);
+    window.installEventFilter(this);
+    update();
+}
+
+bool UnseenClockHold::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == &m_window && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        update();
+    return false;
+}
+
+void UnseenClockHold::update() {
+    const bool unseen =
+        !m_window.isVisible() && !m_window.时钟2->isRunning() && !m_window.时钟3->isRunning();
+    m_window.时钟1->setHeld(unseen);
+}
+
+} // namespace app
