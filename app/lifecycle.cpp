@@ -59,6 +59,9 @@ void Lifecycle::checkMinimised() {
 }
 
 void Lifecycle::exitSequence() {
+    // Asked once: never a second question over the first, nor over another dialog.
+    if (m_dialogs.isDialogOpen())
+        return;
     const auto answer = m_dialogs.messageBox(QStringLiteral("    是否真的要退出？"),
                                              platform::YesNoQuestion, QStringLiteral("提示："));
     if (answer != MessageBoxAnswer::Yes)

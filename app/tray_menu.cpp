@@ -24,14 +24,19 @@ TrayMenu::TrayMenu(ui::MainWindow &window, WindowStates &windowStates, platform:
     onChosen(window.hideItem, [this] { hideWindow(); });
     // Showing the window opens no box and resumes no handler: it works while a dialog is up
     // too, and brings the dialog along.
-    connect(window.showItem, &QAction::triggered, this, &TrayMenu::showWindow);
+    connect(window.showItem, &QAction::triggered, this, [this] {
+        if (m_window.showItem->isVisible())
+            showWindow();
+    });
     onChosen(window.exitItem, [this] { emit exitChosen(); });
     onChosen(window.stopAlarmItem, [this] { emit stopAlarmChosen(); });
 }
 
 template <typename Command> void TrayMenu::onChosen(QAction *item, Command command) {
-    connect(item, &QAction::triggered, this, [this, command] {
-        if (!m_dialogs.isDialogOpen())
+    connect(item, &QAction::triggered, this, [this, item, command] {
+        // An item the menu does not show is not there to choose: a click that names it anyway
+        // (the exported menu takes one from any client on the bus) does nothing.
+        if (item->isVisible() && !m_dialogs.isDialogOpen())
             command();
     });
 }

@@ -42,7 +42,7 @@ signals:
     void stopAlarmChosen();
 
 private:
-    // Runs `command` when `item` is chosen, unless a dialog is up.
+    // Runs `command` when `item` is chosen, unless the item is hidden or a dialog is up.
     template <typename Command> void onChosen(QAction *item, Command command);
 
     ui::MainWindow &m_window;

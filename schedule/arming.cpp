@@ -41,6 +41,10 @@ Arming::Arming(ui::MainWindow &window, platform::Dialogs &dialogs)
 }
 
 void Arming::clicked() {
+    // A click that reaches the button while one of its boxes is up (through the accessibility
+    // bus; the mouse cannot) would open a second question over the first.
+    if (m_dialogs.isDialogOpen())
+        return;
     const QString state = m_window.按钮1->text();
     if (state == QStringLiteral("启动"))
         arm();

@@ -44,7 +44,9 @@ void Chimes::switched(QCheckBox *box, const QString &refusal) {
         m_window.时钟3->setInterval(10);
         return;
     }
-    m_dialogs.messageBox(refusal, platform::Information, QStringLiteral("提示："));
+    // While a dialog is up the refusal ends as it would after its box, without a second box.
+    if (!m_dialogs.isDialogOpen())
+        m_dialogs.messageBox(refusal, platform::Information, QStringLiteral("提示："));
     box->setChecked(false);
 }
 

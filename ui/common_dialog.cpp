@@ -9,6 +9,9 @@ CommonDialog::CommonDialog(platform::Dialogs &dialogs, QObject *parent)
     , m_dialogs(dialogs) {}
 
 void CommonDialog::showOpen() {
+    // One dialog at a time: a second request while one is up keeps the last file chosen.
+    if (m_dialogs.isDialogOpen())
+        return;
     const QString chosen = m_dialogs.chooseFileToOpen();
     if (!chosen.isEmpty())
         m_fileName = chosen;

@@ -5,7 +5,9 @@
 #include "program_fixture.h"
 #include "ui/main_window.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -32,6 +34,8 @@ private slots:
     void exitAnsweredYes();
     void closeRequestDestroysWithoutQuestion();
     void trayExitDoesNothingWhileABoxIsUp();
+    void noHandlerRunsAgainWhileItsDialogIsUp_data();
+    void noHandlerRunsAgainWhileItsDialogIsUp();
     void repeatedDestroyHasNoFurtherEffect();
     void endAtOnceShowsNoBox();
 
@@ -243,6 +247,54 @@ void TestLifecycle::trayExitDoesNothingWhileABoxIsUp() {
     QCOMPARE(services->dialogs.shown.size(), 1);
     runDeferredDeletes();
     QVERIFY(!windowDestroyed());
+}
+
+void TestLifecycle::noHandlerRunsAgainWhileItsDialogIsUp_data() {
+    QTest::addColumn<bool>("armedFirst");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("again");
+    QTest::addColumn<QStringList>("dialogs");
+    QTest::newRow("按钮1 arming") << false << "按钮1"
+                                  << "按钮1" << QStringList({"box 提示："});
+    QTest::newRow("按钮1 cancelling") << true << "按钮1"
+                                      << "按钮1" << QStringList({"box 提示："});
+    QTest::newRow("按钮5") << false << "按钮5"
+                           << "按钮5" << QStringList({"box 提示："});
+    QTest::newRow("选择框1 without a ringtone, then 选择框2")
+        << false << "选择框1"
+        << "选择框2" << QStringList({"box 提示："});
+    QTest::newRow("按钮2") << false << "按钮2"
+                           << "按钮2" << QStringList({"open-file dialog"});
+    QTest::newRow("按钮5, then 按钮2") << false << "按钮5"
+                                       << "按钮2" << QStringList({"box 提示："});
+}
+
+// A press that reaches a control while a dialog is up (the accessibility bus presses buttons
+// that the dialog blocks for the mouse) must not stack a second dialog over the first.
+void TestLifecycle::noHandlerRunsAgainWhileItsDialogIsUp() {
+    QFETCH(bool, armedFirst);
+    QFETCH(QString, first);
+    QFETCH(QString, again);
+    QFETCH(QStringList, dialogs);
+    if (armedFirst) {
+        window->按钮1->click();
+        QCOMPARE(window->按钮1->text(), QStringLiteral("取消"));
+    }
+    const qsizetype before = services->log.size();
+    int pressesMeanwhile = 0;
+    const auto pressAgain = [&] {
+        if (pressesMeanwhile++ == 0)
+            window->findChild<QAbstractButton *>(again)->click();
+    };
+    services->dialogs.whileOpen = [&](const ShownBox &) { pressAgain(); };
+    services->dialogs.whileFileDialogOpen = pressAgain;
+    window->findChild<QAbstractButton *>(first)->click();
+    QCOMPARE(pressesMeanwhile, 1);
+    QCOMPARE(services->log.mid(before), dialogs);
+    QVERIFY(!window->选择框2->isChecked());
+    // Armed once by its own first press, or left armed by a cancel answered No.
+    const bool armed = armedFirst || first == QStringLiteral("按钮1");
+    QCOMPARE(window->按钮1->text(), armed ? QStringLiteral("取消") : QStringLiteral("启动"));
 }
 
 void TestLifecycle::repeatedDestroyHasNoFurtherEffect() {

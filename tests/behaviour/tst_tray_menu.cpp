@@ -31,6 +31,8 @@ private slots:
     void restoreAfterHideStillOffersShow();
     void hideAfterAMinimiseByOtherMeans();
     void exitFromTheTrayAnsweredNoStaysInTheTray();
+    void hiddenItemsDoNothing_data();
+    void hiddenItemsDoNothing();
     void trayDoesNothingWhileADialogIsUp_data();
     void trayDoesNothingWhileADialogIsUp();
     void restoreBringsTheWindowBackWithItsDialog_data();
@@ -148,6 +150,40 @@ void TestTrayMenu::exitFromTheTrayAnsweredNoStaysInTheTray() {
     QVERIFY(!window->isVisible());
     QVERIFY(window->isMinimized());
     QVERIFY(services->tray.installed);
+}
+
+void TestTrayMenu::hiddenItemsDoNothing_data() {
+    QTest::addColumn<QString>("item");
+    QTest::newRow("关闭闹钟 with a shutdown armed") << "关闭闹钟";
+    QTest::newRow("显示 after a minimise by other means") << "显示";
+    QTest::newRow("隐藏 after 按钮6 and a restore") << "隐藏";
+}
+
+// The exported menu takes a click on any item from any client on the bus: one the menu does not
+// show does nothing.
+void TestTrayMenu::hiddenItemsDoNothing() {
+    QFETCH(QString, item);
+    window->按钮1->click(); // armed: 关闭闹钟 would disarm it
+    QCOMPARE(window->按钮1->text(), QStringLiteral("取消"));
+    bool visible = true;
+    QAction *action = window->stopAlarmItem;
+    if (item == QStringLiteral("显示")) {
+        window->showMinimized();
+        QTRY_VERIFY(!window->isVisible());
+        action = window->showItem;
+        visible = false;
+    } else if (item == QStringLiteral("隐藏")) {
+        hideByButton();
+        services->tray.click(platform::TrayIcon::Restore);
+        action = window->hideItem;
+    }
+    const QString offered = offer();
+    QVERIFY(!action->isVisible());
+    action->trigger();
+    QCOMPARE(window->isVisible(), visible);
+    QCOMPARE(offer(), offered);
+    QCOMPARE(window->按钮1->text(), QStringLiteral("取消"));
+    QCOMPARE(window->时钟2->interval(), 10);
 }
 
 void TestTrayMenu::trayDoesNothingWhileADialogIsUp_data() {
