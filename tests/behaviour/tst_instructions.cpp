@@ -1,6 +1,7 @@
 // The instructions window: its definition, opening, closing, and the main window going on.
 
 #include "app/instructions.h"
+#include "drawn_caption.h"
 #include "platform/heartbeat.h"
 #include "program_fixture.h"
 #include "ui/caption_group_box.h"
@@ -101,6 +102,8 @@ void TestInstructions::controls() {
     if (auto *group = qobject_cast<ui::CaptionGroupBox *>(control)) {
         QCOMPARE(group->title(), caption);
         QCOMPARE(group->captionColour(), colour);
+        const QString drawn = captionInkNotRed(*group);
+        QVERIFY2(drawn.isEmpty(), qPrintable(drawn));
     } else if (colour.isValid()) {
         QCOMPARE(control->palette().color(QPalette::WindowText), colour);
     }

@@ -1,6 +1,7 @@
 // The main window as built from its definition: every control, the window itself, the spin fields,
 // the disabled look, the Tab order and the tray menu.
 
+#include "drawn_caption.h"
 #include "platform/heartbeat.h"
 #include "platform/qt/style_look.h"
 #include "program_fixture.h"
@@ -189,6 +190,8 @@ void TestMainWindow::controls() {
 
     if (auto *group = qobject_cast<ui::CaptionGroupBox *>(widget)) {
         QCOMPARE(group->captionColour(), colour);
+        const QString drawn = captionInkNotRed(*group);
+        QVERIFY2(drawn.isEmpty(), qPrintable(drawn));
     } else if (colour.isValid()) {
         for (const auto state : {QPalette::Active, QPalette::Disabled})
             QCOMPARE(widget->palette().color(state, QPalette::WindowText), colour);
