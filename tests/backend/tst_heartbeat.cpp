@@ -13,8 +13,15 @@
 #include <QWheelEvent>
 #include <QWidget>
 
+#include <QDir>
+#include <QFile>
+#include <QSet>
+
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <ctime>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <functional>
 #include <sys/eventfd.h>
@@ -23,7 +30,55 @@
 #include <unistd.h>
 #include <vector>
 
+// The kernel's answer to a read of a timer descriptor that a clock set has cancelled (the
+// expirations are gone, the read fails with ECANCELED and the timer stays disarmed). Setting the
+// clock needs a right that a test seldom has, so the test can have the next read of one
+// descriptor answered that way. Every other read is the C library's.
 namespace {
+std::atomic<int> cancelledReadOf{-1};
+std::atomic<int> cancelledReads{0};
+} // namespace
+
+extern "C" ssize_t read(int fd, void *buffer, size_t count) {
+    using Read = ssize_t (*)(int, void *, size_t);
+    static const auto real = reinterpret_cast<Read>(dlsym(RTLD_NEXT, "read"));
+    int expected = fd;
+    if (fd >= 0 && cancelledReadOf.compare_exchange_strong(expected, -1)) {
+        real(fd, buffer, count);
+        ++cancelledReads;
+        errno = ECANCELED;
+        return -1;
+    }
+    return real(fd, buffer, count);
+}
+
+namespace {
+
+// The timer descriptors the process holds.
+QSet<int> timerDescriptors() {
+    QSet<int> found;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString &name : fds.entryList(QDir::Files | QDir::System)) {
+        char target[64] = {};
+        const QByteArray path = fds.filePath(name).toLocal8Bit();
+        if (readlink(path.constData(), target, sizeof target - 1) > 0 &&
+            qstrcmp(target, "anon_inode:[timerfd]") == 0)
+            found.insert(name.toInt());
+    }
+    return found;
+}
+
+// The flags the timer descriptor `fd` was last armed with, as the kernel shows them.
+QString timerSettimeFlags(int fd) {
+    QFile info(QStringLiteral("/proc/self/fdinfo/%1").arg(fd));
+    if (!info.open(QIODevice::ReadOnly))
+        return QString();
+    for (const QByteArray &line : info.readAll().split('\n')) {
+        if (line.startsWith("settime flags:"))
+            return QString::fromLatin1(line.mid(14).trimmed());
+    }
+    return QString();
+}
 
 using MakeHeartbeat = std::function<std::unique_ptr<platform::Heartbeat>()>;
 
@@ -147,6 +202,7 @@ private slots:
     void beatsLandJustAfterWholeSeconds();
     void aClockSetGivesABeatAtOnce_data() { realHeartbeats(); }
     void aClockSetGivesABeatAtOnce();
+    void aCancelledTimerBeatsAndBeatsOn();
 
 private:
     static void realHeartbeats();
@@ -418,6 +474,34 @@ void TestHeartbeat::aClockSetGivesABeatAtOnce() {
         QSKIP("setting the clock needs CAP_SYS_TIME");
     QTRY_VERIFY_WITH_TIMEOUT(at.size() >= 2, 2000);
     QCOMPARE(at.at(1) / 1'000'000'000, second); // before the next second
+}
+
+// What a clock set does to the timerfd heartbeat, without the right to set the clock: the timer is
+// armed to be cancelled by a clock set (absolute, TFD_TIMER_CANCEL_ON_SET, as the kernel shows
+// it), and a wake whose read reports the cancel beats like any other and arms the next second.
+void TestHeartbeat::aCancelledTimerBeatsAndBeatsOn() {
+    const QSet<int> before = timerDescriptors();
+    const std::unique_ptr<platform::Heartbeat> heartbeat = platform::createAlignedHeartbeat();
+    const QList<int> made = (timerDescriptors() - before).values();
+    QCOMPARE(made.size(), 1);
+    const int fd = made.first();
+    QObject owner;
+    auto *timer = heartbeat->createTimer(QStringLiteral("t"), &owner);
+    QList<std::int64_t> at;
+    connect(timer, &platform::TimerControl::tick, &owner, [&at] { at.append(wallClockNanos()); });
+    timer->setInterval(10);
+    QCoreApplication::processEvents();
+    const QString absoluteCancelledOnSet = QStringLiteral("03"); // octal, as the kernel prints it
+    QCOMPARE(timerSettimeFlags(fd), absoluteCancelledOnSet);
+
+    at.clear();
+    cancelledReads = 0;
+    cancelledReadOf = fd;
+    QTRY_COMPARE_WITH_TIMEOUT(cancelledReads.load(), 1, 2000);
+    QVERIFY2(!at.isEmpty(), "the cancelled wake gave no beat");
+    const qsizetype afterCancel = at.size();
+    QTRY_VERIFY2_WITH_TIMEOUT(at.size() > afterCancel, "no beat after the cancel", 2000);
+    QCOMPARE(timerSettimeFlags(fd), absoluteCancelledOnSet);
 }
 
 int main(int argc, char *argv[]) {
