@@ -209,18 +209,22 @@ e2e_libfaketime() {
     return 1
 }
 
-# Picks a whole-second shift that puts a faked UTC wall clock at 00:00:00 of the next day now, so
-# that a set time is a few clicks of the seconds arrow away; whole seconds keep the faked second
-# boundaries on the real ones. Sets E2E_SHIFT and E2E_MIDNIGHT, the real time of the faked
-# 00:00:00: the faked second S then begins at the real E2E_MIDNIGHT + S.
+# Picks a whole-second shift that puts the faked wall clock at 00:00:00 local time (the
+# environment's TZ) of the next day now, so that a set time is a few clicks of the seconds arrow
+# away; whole seconds keep the faked second boundaries on the real ones. Sets E2E_SHIFT and
+# E2E_MIDNIGHT, the real time of the faked 00:00:00: the faked second S then begins at the real
+# E2E_MIDNIGHT + S.
 e2e_shift_to_midnight() {
+    local next_midnight
     E2E_MIDNIGHT=${EPOCHREALTIME%.*}
-    E2E_SHIFT=$(((E2E_MIDNIGHT / 86400 + 1) * 86400 - E2E_MIDNIGHT))
+    next_midnight=$(date -d "$(date -d "@$((E2E_MIDNIGHT + 86400))" +%F) 00:00:00" +%s)
+    E2E_SHIFT=$((next_midnight - E2E_MIDNIGHT))
 }
 
-# Starts the program with its wall clock E2E_SHIFT s ahead and TZ=UTC; the monotonic clock of its
-# timers stays real. libfaketime is preloaded directly rather than through the faketime
-# command, which runs the program as its child and passes no signal on: E2E_PID is the program.
+# Starts the program with its wall clock E2E_SHIFT s ahead, in the environment's time zone; the
+# monotonic clock of its timers stays real. libfaketime is preloaded directly rather than through
+# the faketime command, which runs the program as its child and passes no signal on: E2E_PID is
+# the program.
 # Under libfaketime a timed wait on a thread (QThread::wait with a deadline) returns at once, so
 # at its end the program may warn that its sound thread is stuck: that is the faking.
 # NO_FAKE_STAT: the files' times stay real. Shifted, they make fontconfig find the machine's font
@@ -230,7 +234,7 @@ e2e_start_shifted_program() {
     local lib
     lib=$(e2e_libfaketime) || e2e_fail "libfaketime is missing (scripts/deps --test)"
     e2e_start_program env LD_PRELOAD="$lib" FAKETIME="+${E2E_SHIFT}s" \
-        FAKETIME_DONT_FAKE_MONOTONIC=1 NO_FAKE_STAT=1 TZ=UTC
+        FAKETIME_DONT_FAKE_MONOTONIC=1 NO_FAKE_STAT=1
 }
 
 # The faked seconds since the faked 00:00:00, with fraction.

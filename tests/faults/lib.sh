@@ -67,6 +67,26 @@ faults_clock_ticks() { # NAME
     done
 }
 
+# The program's wall clock, moved by the test: libfaketime gives the program a wall clock that runs
+# a relative offset from the real one, read from a timestamp file on every reading
+# (FAKETIME_NO_CACHE=1); the monotonic clock stays real. Date-times are local, in the time zone of
+# the program (the environment's TZ, or the TZ the script exports).
+faults_clock_file=$E2E_ARTIFACTS/faketime.rc
+# The environment that gives a program that clock.
+faults_shifted_clock() {
+    echo LD_PRELOAD="$FAULTS_LIBFAKETIME" FAKETIME_TIMESTAMP_FILE="$faults_clock_file" \
+        FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MONOTONIC=1 NO_FAKE_STAT=1
+}
+# Puts the program's clock at DATE-TIME now; sets FAULTS_OFFSET (seconds ahead of the real clock).
+faults_set_program_clock() { # "YYYY-MM-DD hh:mm:ss"
+    FAULTS_OFFSET=$(($(date -d "$1" +%s) - $(date +%s)))
+    mkdir -p "$E2E_ARTIFACTS"
+    printf '%+d\n' "$FAULTS_OFFSET" >"$faults_clock_file.new"
+    mv -f "$faults_clock_file.new" "$faults_clock_file"
+}
+# The program's clock has passed DATE-TIME.
+faults_program_clock_past() { (($(date +%s) + FAULTS_OFFSET > $(date -d "$1" +%s))); }
+
 # --- The schedule ---------------------------------------------------------------------------
 
 # What the spin fields show; all start at 00.

@@ -2,40 +2,30 @@
 # The clock crosses midnight with a shutdown armed for 00:00:02, and the same shutdown fires again
 # the next day.
 #
-# How the clock is moved: libfaketime gives the program a wall clock that runs a relative offset
-# from the real one, read from a timestamp file on every reading (FAKETIME_NO_CACHE=1); the
-# monotonic clock stays real. The test rewrites the offset to put the clock a few seconds before
-# midnight, and the clock then crosses midnight at its own pace. No speed-up: the heartbeat wakes
-# just after each whole second of the faked wall clock, and a sped-up clock would shorten each
-# second to 1 / N of a real one, where a busy machine could skip the set second altogether. The
-# day in between is one jump of the offset.
+# How the clock is moved: the program's wall clock runs an offset from the real one that the test
+# rewrites (faults_set_program_clock), to put the clock a few seconds before midnight; the clock
+# then crosses midnight at its own pace. No speed-up: the heartbeat wakes just after each whole
+# second of the faked wall clock, and a sped-up clock would shorten each second to 1 / N of a real
+# one, where a busy machine could skip the set second altogether. The day in between is one jump
+# of the offset.
 source "$(dirname "$0")/lib.sh"
 e2e_require_environment
 [[ -r $FAULTS_LIBFAKETIME ]] || e2e_fail "no libfaketimeMT.so.1 (Debian package libfaketime)"
 
-timestamp_file=$E2E_ARTIFACTS/faketime.rc
-# Puts the program's clock at DATE-TIME now; sets OFFSET (seconds ahead of the real clock).
-set_program_clock() { # "YYYY-MM-DD hh:mm:ss"
-    OFFSET=$(($(date -d "$1" +%s) - $(date +%s)))
-    printf '%+d\n' "$OFFSET" >"$timestamp_file.new"
-    mv -f "$timestamp_file.new" "$timestamp_file"
-}
-# The program's clock has passed DATE-TIME.
-program_clock_past() { (($(date +%s) + OFFSET > $(date -d "$1" +%s))); }
-
-set_program_clock '2026-12-31 23:00:00'
-faults_start_program env LD_PRELOAD="$FAULTS_LIBFAKETIME" FAKETIME_TIMESTAMP_FILE="$timestamp_file" \
-    FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MONOTONIC=1 NO_FAKE_STAT=1
+faults_set_program_clock '2026-12-31 23:00:00'
+# shellcheck disable=SC2046 # one word a variable
+faults_start_program env $(faults_shifted_clock)
 e2e_wait_until 10 e2e_tray_icon_docked || e2e_fail "the tray icon did not dock"
 faults_logind_mark
-faults_arm_at "$(date -d '2027-01-01 00:00:02' +%s)" "$OFFSET"
+faults_arm_at "$(date -d '2027-01-01 00:00:02' +%s)" "$FAULTS_OFFSET"
 
 # The last seconds of the year, then the first of the next.
-set_program_clock '2026-12-31 23:59:58'
+faults_set_program_clock '2026-12-31 23:59:58'
 faults_clock_picture before-midnight
 e2e_wait_until 20 faults_logind_called 'PowerOff True' ||
     e2e_fail "the shutdown armed for 00:00:02 did not fire after midnight"
-e2e_wait_until 10 program_clock_past '2027-01-01 00:00:04' || e2e_fail "the set second never passed"
+e2e_wait_until 10 faults_program_clock_past '2027-01-01 00:00:04' ||
+    e2e_fail "the set second never passed"
 faults_clock_picture after-midnight
 faults_same_picture before-midnight after-midnight && e2e_fail "the clock did not move over midnight"
 (($(faults_logind_count 'PowerOff True') == 1)) ||
@@ -44,10 +34,11 @@ faults_clock_ticks first-day || e2e_fail "the clock stopped after the shutdown f
 e2e_screenshot "$(e2e_main_window)" first-day
 
 # A day later, the same few seconds before midnight.
-set_program_clock '2027-01-01 23:59:58'
+faults_set_program_clock '2027-01-01 23:59:58'
 e2e_wait_until 20 faults_logind_called 'PowerOff True' 2 ||
     e2e_fail "the shutdown did not fire again the next day"
-e2e_wait_until 10 program_clock_past '2027-01-02 00:00:04' || e2e_fail "the set second never passed"
+e2e_wait_until 10 faults_program_clock_past '2027-01-02 00:00:04' ||
+    e2e_fail "the set second never passed"
 (($(faults_logind_count 'PowerOff True') == 2)) ||
     e2e_fail "$(faults_logind_count 'PowerOff True') shutdowns over two days"
 faults_clock_ticks second-day || e2e_fail "the clock stopped on the next day"
