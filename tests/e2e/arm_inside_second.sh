@@ -13,16 +13,45 @@ mark=$(stat -c %s "$log")
 power_offs() { tail -c +$((mark + 1)) "$log" | awk '$2 == "PowerOff" { print $1 }'; }
 powered_off() { [[ -n $(power_offs) ]]; }
 faked_before() { awk -v now="$(e2e_faked_seconds)" -v t="$1" 'BEGIN { exit !(now < t) }'; }
+before() { awk -v t="$1" -v end="$2" 'BEGIN { exit !(t < end) }'; } # TIME END
+powered_off_or_past() { powered_off || e2e_past "$1"; }              # END
+
+# A box titled 提示： is up, and it is not the one of size SIZE.
+other_box_up() { # SIZE
+    local size
+    e2e_box_up '提示：' || return 1
+    size=$(e2e_box_size '提示：' 2>/dev/null) || return 1
+    [[ -n $size && $size != "$1" ]]
+}
+no_box() { e2e_box_gone '提示：'; }
+
+# Cancels the armed shutdown: the question, answered Yes, and the message that it was cancelled
+# which follows it (a box of the same title and another size), answered OK.
+cancel() {
+    local question
+    e2e_click_window 305 53 # "取消"
+    e2e_wait_until 10 e2e_box_up '提示：' || e2e_fail "\"取消\" asked nothing"
+    question=$(e2e_box_size '提示：')
+    e2e_answer_box '提示：'
+    e2e_wait_until 10 other_box_up "$question" || e2e_fail "no message that the shutdown was cancelled"
+    e2e_answer_box '提示：'
+    e2e_wait_until 10 no_box || e2e_fail "the message that the shutdown was cancelled stays"
+}
 
 e2e_shift_to_midnight
 e2e_start_shifted_program
 e2e_wait_until 10 e2e_has_main_window || e2e_fail "the main window was not mapped"
 window=$(e2e_main_window)
 
+# The seconds field is set a little ahead; once that second has begun, "启动" and the confirmation
+# arm it. Whether the confirmation closed inside the second decides what the check needs: closed
+# well inside it (0.2 s before its end, seen from here), the PowerOff must come within it; closed
+# later than that, or not seen closing in time, the second is over before anything can be told:
+# the shutdown is cancelled and the time set further ahead.
 set=0
 for attempt in 1 2 3; do
-    ahead=$(awk -v now="$(e2e_faked_seconds)" -v set="$set" \
-        'BEGIN { s = int(now + 0.12 * 3) + 2; print (s > set ? s : set + 1) }')
+    ahead=$(awk -v now="$(e2e_faked_seconds)" -v set="$set" -v c="$E2E_CLICK_SECONDS" \
+        'BEGIN { s = int(now + c * 3) + 2; print (s > set ? s : set + 1) }')
     ((ahead <= 59)) || e2e_fail "the faked clock ran past 00:00:59 before the time was set"
     e2e_click_spin 6 up $((ahead - set))
     set=$ahead
@@ -30,25 +59,26 @@ for attempt in 1 2 3; do
         echo "note: the clicks took past 00:00:$set; setting it further ahead" >&2
         continue
     }
+    end=$((E2E_MIDNIGHT + set + 1)) # the real end of the set second
     e2e_wait_until 5 e2e_past "$((E2E_MIDNIGHT + set)).05" || e2e_fail "the clock does not move"
     e2e_click_window 305 53 # "启动" at 279..331, 37..69
     e2e_answer_box '提示：'
-    faked_before "$((set + 1))" && break
+    e2e_wait_until 10 no_box || e2e_fail "the confirmation stays"
+    closed=$EPOCHREALTIME
+    armed=$(e2e_faked_seconds)
+    e2e_wait_until 5 powered_off_or_past "$end" || e2e_fail "the clock does not move"
+    if powered_off && before "$(power_offs | head -n 1)" "$end"; then break; fi
+    before "$closed" "$(awk -v end="$end" 'BEGIN { printf "%.6f", end - 0.2 }')" &&
+        e2e_fail "no PowerOff within 00:00:$set, armed at 00:00:$armed"
     ((attempt < 3)) || e2e_fail "the confirmation could not be answered inside the set second"
-    echo "note: answered after 00:00:$set had passed; cancelling and setting it further ahead" >&2
-    e2e_click_window 305 53 # "取消": the question, answered Yes
-    e2e_answer_box '提示：'
+    echo "note: armed at 00:00:$armed, too late for 00:00:$set; cancelling and setting it further ahead" >&2
+    cancel
     mark=$(stat -c %s "$log")
 done
-armed=$(e2e_faked_seconds)
-end=$((E2E_MIDNIGHT + set + 1)) # the real end of the set second
 
-e2e_wait_until 5 powered_off || e2e_fail "no PowerOff after arming at 00:00:$armed for 00:00:$set"
 first=$(power_offs | head -n 1)
 printf '    set 00:00:%02d, armed at 00:00:%s, PowerOff at %s, the second ends at %s\n' \
     "$set" "$armed" "$first" "$end"
-awk -v t="$first" -v end="$end" 'BEGIN { exit !(t < end) }' ||
-    e2e_fail "PowerOff came only after the set second (at $first, the second ended at $end)"
 e2e_screenshot "$window" armed_inside_the_second
 
 kill -TERM "$E2E_PID"
