@@ -4,7 +4,8 @@
 // The StatusNotifierItem tray followed on a session bus of the test's own: a mock watcher that
 // always says a host is registered (as Plasma's kded does after the panel has gone), and host
 // names owned and released by a second connection. When the last host goes, the window hidden in
-// the tray comes back.
+// the tray comes back. A watcher up before any host (a panel that starts after it) gets the icon
+// once a host registers with it.
 
 #include "app/tray_loss_guard.h"
 #include "app/window_states.h"
@@ -39,10 +40,17 @@ private slots:
     void cleanup();
     void theTrayLastsWhileAHostNameIsOwned();
     void theWatcherGoingIsTheTrayGoing();
+    void aHostAfterItsWatcherGetsTheIcon();
 
 private:
-    // A watcher that claims a host whether or not one is there.
-    bool startWatcher();
+    // A watcher that claims a host whether or not one is there, or (`hostRegistered` false) one
+    // that has none registered yet.
+    bool startWatcher(bool hostRegistered = true);
+    bool watcherCall(const QString &method, const QVariantList &arguments) {
+        return callMock(m_watcher->bus(), watcherService, QStringLiteral("/StatusNotifierWatcher"),
+                        method, arguments)
+                   .type() == QDBusMessage::ReplyMessage;
+    }
     bool ownHostName(const QString &name) { return m_hostBus.registerService(name); }
     bool releaseHostName(const QString &name) { return m_hostBus.unregisterService(name); }
     void hideWindowInTray() {
@@ -59,17 +67,14 @@ private:
     QMenu m_menu;
 };
 
-bool TestTrayHosts::startWatcher() {
+bool TestTrayHosts::startWatcher(bool hostRegistered) {
     m_watcher = std::make_unique<SessionBusMock>(
         watcherService, QStringLiteral("/StatusNotifierWatcher"), watcherInterface);
     if (!m_watcher->isUp())
         return false;
-    const QDBusMessage property =
-        callMock(m_watcher->bus(), watcherService, QStringLiteral("/StatusNotifierWatcher"),
-                 QStringLiteral("AddProperty"),
-                 {watcherInterface, QStringLiteral("IsStatusNotifierHostRegistered"),
-                  QVariant::fromValue(QDBusVariant(true))});
-    return property.type() == QDBusMessage::ReplyMessage &&
+    return watcherCall(QStringLiteral("AddProperty"),
+                       {watcherInterface, QStringLiteral("IsStatusNotifierHostRegistered"),
+                        QVariant::fromValue(QDBusVariant(hostRegistered))}) &&
            m_watcher->addMethod(watcherInterface, QStringLiteral("RegisterStatusNotifierItem"),
                                 QStringLiteral("s"));
 }
@@ -130,6 +135,29 @@ void TestTrayHosts::theWatcherGoingIsTheTrayGoing() {
     m_watcher.reset();
     QTRY_VERIFY(!m_tray->isAvailable());
     QVERIFY(m_window->isVisible());
+}
+
+void TestTrayHosts::aHostAfterItsWatcherGetsTheIcon() {
+    QVERIFY(startWatcher(false));
+    m_tray->install(QIcon(), QStringLiteral("tip"), &m_menu);
+    // It has looked for the tray (at the first frame, or by its latest without a window) and
+    // found a watcher without a host: no icon yet.
+    QTest::qWait(1500);
+    QVERIFY(!m_tray->isAvailable());
+    QVERIFY(!m_tray->hostDrawsMenu());
+
+    // The host comes: it owns its name and registers with the watcher, which says so.
+    QVERIFY(ownHostName(firstHost));
+    const bool registered =
+        watcherCall(QStringLiteral("UpdateProperties"),
+                    {watcherInterface,
+                     QVariantMap{{QStringLiteral("IsStatusNotifierHostRegistered"), true}}}) &&
+        watcherCall(QStringLiteral("EmitSignal"),
+                    {watcherInterface, QStringLiteral("StatusNotifierHostRegistered"), QString(),
+                     QVariantList()});
+    QVERIFY(registered);
+    QTRY_VERIFY_WITH_TIMEOUT(m_tray->isAvailable(), 5000);
+    QVERIFY(m_tray->hostDrawsMenu()); // on StatusNotifierItem
 }
 
 QTEST_MAIN(TestTrayHosts)
