@@ -12,6 +12,8 @@ target_sources(doduvar_platform PRIVATE
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 target_link_libraries(doduvar_platform PRIVATE PkgConfig::FONTCONFIG)
 add_subdirectory(mpg123)
+add_subdirectory(pulse)
+add_subdirectory(playback)
 add_dependencies(doduvar_platform doduvar_sound_module)
 include(GNUInstallDirs)
 file(RELATIVE_PATH DODUVAR_SOUND_MODULE_FROM_PROGRAM ${CMAKE_INSTALL_FULL_BINDIR}

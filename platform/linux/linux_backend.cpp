@@ -30,7 +30,7 @@ std::future<void> prepareFonts() {
     return std::async(std::launch::async, [] { FcInit(); });
 }
 
-BackEnd createBackEnd(Clock &clock) {
+BackEnd createBackEnd(Clock & /*clock*/) {
     BackEnd backEnd;
     backEnd.heartbeat = createAlignedHeartbeat();
     // The buses are connected to once the window is on the screen.
@@ -38,7 +38,7 @@ BackEnd createBackEnd(Clock &clock) {
         return std::make_unique<DbusPower>(QDBusConnection::systemBus(),
                                            QDBusConnection::sessionBus());
     });
-    backEnd.sound = std::make_unique<ModuleSound>(clock, ModuleSound::installedModule());
+    backEnd.sound = std::make_unique<ModuleSound>(ModuleSound::installedModule());
     backEnd.termination = std::make_unique<SignalTerminationWatcher>();
     return backEnd;
 }

@@ -10,9 +10,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace platform {
+namespace platform::mpg123 {
 
 namespace {
+
+// What the file is read in.
+constexpr size_t blockBytes = size_t{64} * 1024;
+// How many frames from the first one on must be MPEG audio alike, back to back.
+constexpr int framesChecked = 8;
+// How far past its ID3v2 tag the first frame of an MP3 may start (its own Info frame, and a little
+// junk left by a tag editor); a file whose first frame lies further in is something else.
+constexpr qint64 firstFrameReach = qint64{8} * 1024;
+// The lowest bit rate of MPEG audio: no file plays longer than its size at this rate.
+constexpr qint64 lowestBitsPerSecond = 8000;
 
 QString describeErrno() {
     return QString::fromLocal8Bit(std::strerror(errno));
@@ -32,8 +42,8 @@ QString refusal(const struct stat &status) {
 // Opens `path` for reading only if it is a regular file with something in it. The type is checked
 // before the path is opened, as opening a device or a named pipe can do things of its own, and
 // again on the descriptor: what was opened must be the file that was checked. Returns the
-// descriptor, or -1 with the reason in `problem`.
-int openRegularFile(const QString &path, QString &problem) {
+// descriptor, or -1 with the reason in `problem`; its size in `bytes`.
+int openRegularFile(const QString &path, QString &problem, qint64 &bytes) {
     const QByteArray name = QFile::encodeName(path);
     struct stat before {};
     if (::stat(name.constData(), &before) != 0) {
@@ -59,16 +69,32 @@ int openRegularFile(const QString &path, QString &problem) {
         problem = refusal(opened);
     if (problem.isEmpty() && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
         problem = describeErrno();
-    if (problem.isEmpty())
+    if (problem.isEmpty()) {
+        bytes = qint64(opened.st_size);
         return fd;
+    }
     ::close(fd);
     return -1;
 }
 
+// The size of the ID3v2 tag at the start of a file, from its first ten bytes; 0 without one.
+qint64 id3v2Bytes(const unsigned char *head, size_t size) {
+    if (size < 10 || std::memcmp(head, "ID3", 3) != 0)
+        return 0;
+    qint64 body = 0;
+    for (int i = 6; i < 10; ++i)
+        body = (body << 7) | (head[i] & 0x7f);
+    const bool footer = (head[5] & 0x10) != 0;
+    return 10 + body + (footer ? 10 : 0);
+}
+
 } // namespace
 
-std::unique_ptr<Mp3Decoder> Mp3Decoder::open(const QString &path, QString &problem) {
-    const int fd = openRegularFile(path, problem);
+std::unique_ptr<Mp3Decoder> Mp3Decoder::open(const QString &path, Refusal &refusal,
+                                             QString &problem) {
+    refusal = Refusal::Unreadable;
+    qint64 fileBytes = 0;
+    const int fd = openRegularFile(path, problem, fileBytes);
     if (fd < 0)
         return nullptr;
     int error = MPG123_OK;
@@ -78,88 +104,185 @@ std::unique_ptr<Mp3Decoder> Mp3Decoder::open(const QString &path, QString &probl
         problem = QString::fromUtf8(mpg123_plain_strerror(error));
         return nullptr;
     }
-    std::unique_ptr<Mp3Decoder> decoder(new Mp3Decoder(handle, fd));
-    problem = decoder->setUp();
-    if (!problem.isEmpty())
+    std::unique_ptr<Mp3Decoder> decoder(new Mp3Decoder(handle, fd, fileBytes));
+    problem = decoder->checkFirstFrames();
+    if (!problem.isEmpty()) {
+        refusal = decoder->m_problem.isEmpty() ? Refusal::NotMpegAudio : Refusal::Unreadable;
         return nullptr;
+    }
+    if (!decoder->rewind()) {
+        problem = decoder->problem();
+        return nullptr;
+    }
     return decoder;
 }
 
-Mp3Decoder::Mp3Decoder(mpg123_handle *handle, int fd)
+Mp3Decoder::Mp3Decoder(mpg123_handle *handle, int fd, qint64 fileBytes)
     : m_handle(handle)
-    , m_fd(fd) {}
-
-Mp3Decoder::~Mp3Decoder() {
-    mpg123_delete(m_handle); // closes the stream, not the descriptor
-    ::close(m_fd);
-}
-
-QString Mp3Decoder::setUp() {
+    , m_fd(fd)
+    , m_fileBytes(fileBytes)
+    , m_block(blockBytes) {
     // Nothing on stderr: a damaged file is reported once, by the caller, on the log.
     mpg123_param(m_handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
-    // 16-bit samples at the file's own rate and channel count: the sound server converts to what
-    // the device wants far better than libmpg123's crude resampler would.
+    // 16-bit samples at the file's own rate and channel count, found in its first frame: the
+    // sound server converts to what the device wants far better than libmpg123 would.
     mpg123_format_none(m_handle);
     const long *rates = nullptr;
     size_t rateCount = 0;
     mpg123_rates(&rates, &rateCount);
     for (size_t i = 0; i < rateCount; ++i)
         mpg123_format(m_handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+}
 
-    if (mpg123_open_fd(m_handle, m_fd) != MPG123_OK)
-        return QString::fromUtf8(mpg123_strerror(m_handle));
-    long rate = 0;
-    int channels = 0;
-    int encoding = 0;
-    // Reads up to the first frame, no further; within the usual resync limit, so that a large
-    // file that is no MP3 at all is not read to its end.
-    if (mpg123_getformat(m_handle, &rate, &channels, &encoding) != MPG123_OK)
-        return QStringLiteral("no MPEG audio in it (not an MP3 file?)");
-    m_format.sampleRate = int(rate);
-    m_format.channels = channels;
-    // Should a later frame change rate or channels, libmpg123 converts it to this one (or fails,
-    // and the pass ends there): the sound server was told one format for the file.
+Mp3Decoder::~Mp3Decoder() {
+    mpg123_delete(m_handle);
+}
+
+// MPEG audio starts near the beginning of its file (after its ID3v2 tag) with frames that follow
+// one another without a gap, all of one version, layer, rate and channel count. A file of any
+// other kind (a program, AAC, a picture) can hold what looks like a frame or two here and there:
+// it is refused rather than played as noise.
+QString Mp3Decoder::checkFirstFrames() {
+    const auto notMpeg = [] { return QStringLiteral("no MPEG audio in it (not an MP3 file?)"); };
+    startPass();
+    mpg123_frameinfo2 first{};
+    off_t expectedNext = 0;
+    for (int frame = 0; frame < framesChecked;) {
+        const int result = mpg123_framebyframe_next(m_handle);
+        if (result == MPG123_NEED_MORE) {
+            if (feedMore())
+                continue;
+            if (!m_problem.isEmpty())
+                return m_problem;
+            // A short file: the frames it has are all there is to check.
+            return frame > 0 ? QString() : notMpeg();
+        }
+        if (result != MPG123_OK && result != MPG123_NEW_FORMAT)
+            return notMpeg();
+        mpg123_frameinfo2 info{};
+        mpg123_info2(m_handle, &info);
+        const off_t position = mpg123_framepos(m_handle);
+        if (frame == 0) {
+            if (position - m_tagBytes > firstFrameReach)
+                return notMpeg();
+            first = info;
+            long rate = 0;
+            int channels = 0;
+            int encoding = 0;
+            mpg123_getformat(m_handle, &rate, &channels, &encoding);
+            m_format.sampleRate = int(rate);
+            m_format.channels = channels;
+            long encoderDelay = -1;
+            mpg123_getstate(m_handle, MPG123_ENC_DELAY, &encoderDelay, nullptr);
+            if (encoderDelay >= 0) // an Info tag, hence a length counted by the encoder
+                m_announcedFrames = mpg123_length(m_handle);
+        } else if (result == MPG123_NEW_FORMAT || position != expectedNext ||
+                   info.version != first.version || info.layer != first.layer ||
+                   info.rate != first.rate ||
+                   (info.mode == MPG123_M_MONO) != (first.mode == MPG123_M_MONO)) {
+            return notMpeg();
+        }
+        expectedNext = position + info.framesize;
+        ++frame;
+    }
+    // A length of nothing, or longer than the file could hold at the lowest bit rate, is a tag
+    // that was written wrong: the file's own end is its end.
+    const qint64 longestFrames = m_fileBytes * 8 * m_format.sampleRate / lowestBitsPerSecond;
+    if (m_announcedFrames <= 0 || m_announcedFrames > longestFrames)
+        m_announcedFrames = -1;
+    allowOnly(m_format.sampleRate, m_format.channels);
+    return QString();
+}
+
+// Should a later frame change rate or channels, libmpg123 converts it to this format: the sound
+// server was told one format for the file.
+void Mp3Decoder::allowOnly(long rate, int channels) {
     mpg123_format_none(m_handle);
     mpg123_format(m_handle, rate, channels, MPG123_ENC_SIGNED_16);
     // Past the first frame, damage (a bad frame, a run of zeros from padding or a bad cut) is
-    // skipped, however long, to the next good frame or the end of the file.
+    // skipped to the next good frame, within the pass's limit on junk.
     mpg123_param(m_handle, MPG123_RESYNC_LIMIT, -1, 0);
+}
 
-    long encoderDelay = -1;
-    mpg123_getstate(m_handle, MPG123_ENC_DELAY, &encoderDelay, nullptr);
-    if (encoderDelay >= 0) // an Info tag, hence a length counted by the encoder, not guessed
-        m_announcedFrames = mpg123_length(m_handle);
-    return QString();
+void Mp3Decoder::startPass() {
+    mpg123_close(m_handle);
+    mpg123_open_feed(m_handle);
+    m_bytesSinceSound = 0;
+    m_workSinceSoundNs = 0;
+    m_fileEnded = false;
+}
+
+bool Mp3Decoder::feedMore() {
+    if (m_fileEnded)
+        return false;
+    ssize_t got = 0;
+    do
+        got = ::read(m_fd.get(), m_block.data(), m_block.size());
+    while (got < 0 && errno == EINTR);
+    if (got < 0)
+        m_problem = QStringLiteral("cannot read it: %1").arg(describeErrno());
+    if (got <= 0) {
+        m_fileEnded = true;
+        return false;
+    }
+    if (m_bytesSinceSound == 0 && ::lseek(m_fd.get(), 0, SEEK_CUR) == got)
+        m_tagBytes = id3v2Bytes(m_block.data(), size_t(got));
+    m_bytesSinceSound += got;
+    mpg123_feed(m_handle, m_block.data(), size_t(got));
+    return true;
 }
 
 Mp3Decoder::Chunk Mp3Decoder::decode(char *out, qint64 size) {
     Chunk chunk;
     size -= size % m_format.bytesPerFrame();
-    size_t done = 0;
-    const int result = mpg123_read(m_handle, out, size_t(size), &done);
-    chunk.bytes = qint64(done);
-    switch (result) {
-    case MPG123_OK:
-    case MPG123_NEW_FORMAT: // the same format, or converted to it: see setUp()
-        break;
-    case MPG123_DONE: // may come with the last samples of the pass
-        chunk.outcome = Outcome::PassEnded;
-        break;
-    default:
+    QElapsedTimer work;
+    work.start();
+    while (chunk.bytes < size) {
+        size_t done = 0;
+        const int result =
+            mpg123_read(m_handle, out + chunk.bytes, size_t(size - chunk.bytes), &done);
+        chunk.bytes += qint64(done);
+        if (done > 0) {
+            m_bytesSinceSound = 0;
+            m_workSinceSoundNs = 0;
+            work.restart();
+        }
+        if (result == MPG123_OK || result == MPG123_NEW_FORMAT) // the same format: see allowOnly()
+            continue;
+        if (result == MPG123_NEED_MORE) {
+            if (m_bytesSinceSound >= junkLimitBytes ||
+                m_workSinceSoundNs + work.nsecsElapsed() >= junkLimitNs) {
+                m_problem = QStringLiteral("no sound in the %1 MiB after it")
+                                .arg(double(m_bytesSinceSound) / (1 << 20), 0, 'f', 1);
+                chunk.outcome = Outcome::Damaged;
+                break;
+            }
+            if (feedMore())
+                continue;
+            chunk.outcome = m_problem.isEmpty() ? Outcome::PassEnded : Outcome::Damaged;
+            break;
+        }
+        if (result == MPG123_DONE) { // may come with the last samples of the pass
+            chunk.outcome = Outcome::PassEnded;
+            break;
+        }
         m_problem = QString::fromUtf8(result == MPG123_ERR ? mpg123_strerror(m_handle)
                                                            : mpg123_plain_strerror(result));
         chunk.outcome = Outcome::Damaged;
         break;
     }
+    m_workSinceSoundNs += work.nsecsElapsed();
     return chunk;
 }
 
 bool Mp3Decoder::rewind() {
-    if (mpg123_seek(m_handle, 0, SEEK_SET) >= 0)
-        return true;
-    m_problem = QStringLiteral("cannot go back to its start: %1")
-                    .arg(QString::fromUtf8(mpg123_strerror(m_handle)));
-    return false;
+    if (::lseek(m_fd.get(), 0, SEEK_SET) != 0) {
+        m_problem = QStringLiteral("cannot go back to its start: %1").arg(describeErrno());
+        return false;
+    }
+    m_problem.clear();
+    startPass();
+    return true;
 }
 
-} // namespace platform
+} // namespace platform::mpg123

@@ -1,17 +1,23 @@
 #pragma once
 
+#include "platform/linux/unique_fd.h"
+
+#include <QElapsedTimer>
 #include <QString>
 #include <QtGlobal>
 
 #include <memory>
+#include <vector>
 
 struct mpg123_handle_struct;
 
-namespace platform {
+namespace platform::mpg123 {
 
 // One MP3 file, decoded by libmpg123 to 16-bit samples in the machine's byte order at the file's
 // own rate and channel count, as much at a time as the caller asks for. The path is opened as a
-// file, never as a URL, and only when it names a regular file.
+// file, never as a URL, and only when it names a regular file. The file is read in large blocks
+// and handed to the decoder (its feed interface), so junk between frames is skipped at the speed
+// of memory, never a byte per read.
 class Mp3Decoder {
 public:
     struct Format {
@@ -19,19 +25,28 @@ public:
         int channels = 0;
         int bytesPerFrame() const { return channels * 2; }
     };
+    // Why open() gave no decoder.
+    enum class Refusal {
+        Unreadable, // not there, not a regular file, empty, or not to be read
+        NotMpegAudio,
+    };
     // What a call to decode() ended with.
     enum class Outcome {
         Decoding,  // more to come in this pass
         PassEnded, // the end of the file: rewind() for another pass
-        Damaged,   // damage the decoder cannot get past: the pass ends here, see problem()
+        Damaged,   // the pass cannot go on from here (see problem()): rewind() for another
     };
     struct Chunk {
         qint64 bytes = 0;
         Outcome outcome = Outcome::Decoding;
     };
+    // A pass that finds no sound in this much of the file, or in this much work, ends there.
+    static constexpr qint64 junkLimitBytes = qint64{4} << 20;
+    static constexpr qint64 junkLimitNs = 1'000'000'000;
 
-    // The decoder of the file at `path`, or null with the reason in `problem`.
-    static std::unique_ptr<Mp3Decoder> open(const QString &path, QString &problem);
+    // The decoder of the file at `path`, or null with the reason in `refusal` and `problem`.
+    static std::unique_ptr<Mp3Decoder> open(const QString &path, Refusal &refusal,
+                                            QString &problem);
     ~Mp3Decoder();
     Q_DISABLE_COPY_MOVE(Mp3Decoder)
 
@@ -40,20 +55,34 @@ public:
     Chunk decode(char *out, qint64 size);
     // Back to the first sample, for the next pass; false with the reason in problem().
     bool rewind();
-    // The length the file's own Info tag announces, in sample frames; -1 when it has none.
+    // The length the file's own Info tag announces, in sample frames; -1 when it has none, or
+    // when what it announces cannot be true of a file this size.
     qint64 announcedFrames() const { return m_announcedFrames; }
     // Why the last pass ended in damage, or why rewind() failed.
     QString problem() const { return m_problem; }
 
 private:
-    Mp3Decoder(mpg123_handle_struct *handle, int fd);
-    QString setUp();
+    Mp3Decoder(mpg123_handle_struct *handle, int fd, qint64 fileBytes);
+    QString checkFirstFrames();
+    void allowOnly(long rate, int channels);
+    // Hands the decoder the next block of the file; false at its end or on a read error (then
+    // with the reason in m_problem).
+    bool feedMore();
+    void startPass();
 
     mpg123_handle_struct *m_handle;
-    int m_fd;
+    const UniqueFd m_fd;
+    const qint64 m_fileBytes;
+    std::vector<unsigned char> m_block;
     Format m_format;
     qint64 m_announcedFrames = -1;
+    // The ID3v2 tag before the first frame.
+    qint64 m_tagBytes = 0;
+    // Of the pass under way: how much of the file, and how much work, since its last sample.
+    qint64 m_bytesSinceSound = 0;
+    qint64 m_workSinceSoundNs = 0;
+    bool m_fileEnded = false;
     QString m_problem;
 };
 
-} // namespace platform
+} // namespace platform::mpg123

@@ -1,20 +1,16 @@
 #include "platform/pulse/pulse_player.h"
 
-#include "platform/mpg123/sound_passes.h"
-#include "platform/qt/log.h"
-
-#include <QFileInfo>
-
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
-namespace platform {
+namespace platform::pulse {
 
 namespace {
 
-// Holds the main loop's lock for as long as it exists: what a thread other than the loop's own
-// needs to touch anything the loop's thread touches.
+// Holds the main loop's lock for as long as it exists.
 class LoopLock {
 public:
     explicit LoopLock(pa_threaded_mainloop *loop)
@@ -32,108 +28,126 @@ QString serverError(pa_context *context) {
     return QString::fromUtf8(pa_strerror(pa_context_errno(context)));
 }
 
-const QString noOutput = QStringLiteral("there is no sound output (is the sound server running?)");
+// How much sound one turn of the player's loop makes: what is posted meanwhile (a stop) waits for
+// no more than this.
+constexpr int feedStepMs = 250;
+// How often the player looks for a missing server while a sound waits for it.
+constexpr int lookAgainMs = 500;
 
-constexpr qint64 warningGapMs = 1000;
-// Faults waiting for their turn beyond this many are dropped.
-constexpr int laterWarningsKept = 8;
+size_t bytesFor(int ms, const PcmFormat &format) {
+    return size_t(qint64(format.sampleRate) * ms / 1000) * size_t(format.bytesPerFrame());
+}
 
 } // namespace
 
-PulsePlayer::PulsePlayer()
-    : m_loop(pa_threaded_mainloop_new()) {
+PulsePlayer::PulsePlayer(TroubleReport report)
+    : m_report(std::move(report))
+    , m_loop(pa_threaded_mainloop_new())
+    , m_wakeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
     Q_CHECK_PTR(m_loop);
     pa_threaded_mainloop_set_name(m_loop, "doduvar-sound");
     pa_mainloop_api *api = pa_threaded_mainloop_get_api(m_loop);
-    m_wake = api->defer_new(api, &PulsePlayer::onWake, this);
-    api->defer_enable(m_wake, 0);
-    if (pa_threaded_mainloop_start(m_loop) >= 0)
-        return;
-    // No thread to be had: every request says so instead.
-    api->defer_free(m_wake);
+    if (m_wakeFd >= 0) {
+        m_wakeWatch =
+            api->io_new(api, m_wakeFd, PA_IO_EVENT_INPUT, &PulsePlayer::onWorkPosted, this);
+        m_feedDue = api->defer_new(api, &PulsePlayer::onFeedDue, this);
+        api->defer_enable(m_feedDue, 0);
+        if (pa_threaded_mainloop_start(m_loop) >= 0)
+            return;
+    }
+    // No thread to be had: the events go with the loop.
     pa_threaded_mainloop_free(m_loop);
     m_loop = nullptr;
 }
 
 PulsePlayer::~PulsePlayer() {
+    if (m_loop) {
+        {
+            LoopLock lock(m_loop);
+            stop();
+            disconnectServer();
+            pa_mainloop_api *api = pa_threaded_mainloop_get_api(m_loop);
+            api->io_free(m_wakeWatch);
+            api->defer_free(m_feedDue);
+        }
+        pa_threaded_mainloop_stop(m_loop);
+        pa_threaded_mainloop_free(m_loop);
+    }
+    if (m_wakeFd >= 0)
+        ::close(m_wakeFd);
+}
+
+void PulsePlayer::post(Work work) {
     if (!m_loop)
         return;
     {
-        LoopLock lock(m_loop);
-        m_requests.clear();
-        endSound();
-        disconnectServer();
-        pa_mainloop_api *api = pa_threaded_mainloop_get_api(m_loop);
-        api->defer_free(m_wake);
-        if (m_warningDue)
-            api->time_free(m_warningDue);
+        const std::lock_guard<std::mutex> guard(m_workLock);
+        m_work.push_back(std::move(work));
     }
-    pa_threaded_mainloop_stop(m_loop);
-    pa_threaded_mainloop_free(m_loop);
+    const eventfd_t one = 1;
+    // Fails only when the counter is full, and then the thread is woken anyway.
+    [[maybe_unused]] const int written = ::eventfd_write(m_wakeFd, one);
 }
 
-void PulsePlayer::play(int passes, const QString &path) {
-    if (passes < 1)
-        return;
-    if (m_loop)
-        post(Request{passes, path});
-    else if (!m_sinceWarning.isValid() || m_sinceWarning.elapsed() >= warningGapMs)
-        writeWarning(QStringLiteral("sound \"%1\": the sound thread cannot be started").arg(path));
+void PulsePlayer::onWorkPosted(pa_mainloop_api *, pa_io_event *, int fd, pa_io_event_flags_t,
+                               void *player) {
+    eventfd_t count = 0;
+    [[maybe_unused]] const int read = ::eventfd_read(fd, &count);
+    static_cast<PulsePlayer *>(player)->takeWork();
 }
 
-void PulsePlayer::stop() {
-    if (m_loop)
-        post(Request{0, QString()});
-}
-
-void PulsePlayer::post(Request request) {
-    LoopLock lock(m_loop);
-    m_requests.push_back(std::move(request));
-    pa_mainloop_api *api = pa_threaded_mainloop_get_api(m_loop);
-    api->defer_enable(m_wake, 1);
-}
-
-void PulsePlayer::onWake(pa_mainloop_api *api, pa_defer_event *event, void *player) {
-    api->defer_enable(event, 0);
-    static_cast<PulsePlayer *>(player)->takeRequests();
-}
-
-void PulsePlayer::takeRequests() {
-    std::deque<Request> requests;
-    requests.swap(m_requests);
-    for (const Request &request : requests) {
-        if (request.passes == 0)
-            endSound();
-        else
-            start(request.passes, request.path);
+void PulsePlayer::takeWork() {
+    std::vector<Work> work;
+    {
+        const std::lock_guard<std::mutex> guard(m_workLock);
+        work.swap(m_work);
     }
+    for (const Work &step : work)
+        step();
 }
 
-void PulsePlayer::start(int passes, const QString &path) {
-    if (m_sound && m_sound->path() == path && m_sound->passesLeft() > 0) {
-        // No restart: the sound goes on from where it is.
-        if (passes > m_sound->passesLeft())
-            m_sound->setPassesLeft(passes);
+void PulsePlayer::play(std::unique_ptr<PcmSource> source) {
+    stop();
+    m_source = std::move(source);
+    m_sourceHeard = false;
+    m_noServerReported = false;
+    m_sinceSourceStarted.start();
+    if (!connectServer()) {
+        keepLooking();
         return;
     }
-    QString problem;
-    std::unique_ptr<Mp3Decoder> decoder = Mp3Decoder::open(path, problem);
-    if (!decoder) {
-        warn(path, problem);
-        return;
-    }
-    if (!connectServer(problem)) {
-        warn(path, problem);
-        return;
-    }
-    endSound();
-    m_sound = std::make_unique<SoundPasses>(path, std::move(decoder), passes);
     // Otherwise onContextState() connects the stream once the server has answered.
     if (pa_context_get_state(m_context) == PA_CONTEXT_READY)
         connectStream();
 }
 
-bool PulsePlayer::connectServer(QString &problem) {
+qint64 PulsePlayer::framesAhead() const {
+    if (!m_source || !m_sinceFirstWrite.isValid())
+        return 0;
+    // The server plays on from the first write, at the source's rate.
+    const qint64 played = m_sinceFirstWrite.elapsed() * m_source->format().sampleRate / 1000;
+    return std::max<qint64>(0, m_framesWritten - played);
+}
+
+void PulsePlayer::resume() {
+    if (!m_draining)
+        return;
+    if (m_drain) {
+        pa_operation_cancel(m_drain);
+        pa_operation_unref(m_drain);
+        m_drain = nullptr;
+    }
+    m_draining = false;
+    pa_threaded_mainloop_get_api(m_loop)->defer_enable(m_feedDue, 1);
+}
+
+void PulsePlayer::stop() {
+    dropStream();
+    stopLooking();
+    m_source.reset();
+}
+
+bool PulsePlayer::connectServer() {
     if (m_context && PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context)))
         return true;
     // None yet, or the server went away: look again.
@@ -150,7 +164,6 @@ bool PulsePlayer::connectServer(QString &problem) {
     // The user's own client configuration decides whether a missing server is started.
     if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOFLAGS, nullptr) >= 0)
         return true;
-    problem = QStringLiteral("%1: %2").arg(noOutput, serverError(m_context));
     disconnectServer();
     return false;
 }
@@ -165,34 +178,35 @@ void PulsePlayer::disconnectServer() {
 }
 
 void PulsePlayer::connectStream() {
-    const Mp3Decoder::Format &format = m_sound->format();
+    const PcmFormat format = m_source->format();
     const pa_sample_spec spec{PA_SAMPLE_S16NE, uint32_t(format.sampleRate),
                               uint8_t(format.channels)};
-    const QByteArray name = QFileInfo(m_sound->path()).fileName().toUtf8();
+    const QByteArray name = m_source->name().toUtf8();
     m_stream = pa_stream_new(m_context, name.constData(), &spec, nullptr);
     if (!m_stream) {
-        warn(m_sound->path(),
-             QStringLiteral("the sound server did not take it: %1").arg(serverError(m_context)));
-        m_sound.reset();
+        report(Trouble::ServerRefused,
+               QStringLiteral("the sound server did not take it: %1").arg(serverError(m_context)));
+        m_source.reset();
         return;
     }
     pa_stream_set_state_callback(m_stream, &PulsePlayer::onStreamState, this);
     pa_stream_set_write_callback(m_stream, &PulsePlayer::onWritable, this);
     pa_buffer_attr buffer{};
     buffer.maxlength = uint32_t(-1);
-    buffer.tlength = uint32_t(pa_usec_to_bytes(pa_usec_t(bufferMs) * 1000, &spec));
-    buffer.prebuf = uint32_t(-1);
-    buffer.minreq = uint32_t(-1);
+    buffer.tlength = uint32_t(bytesFor(bufferMs, format));
+    // It is heard as soon as the first step is there, not once the whole buffer is.
+    buffer.prebuf = uint32_t(bytesFor(feedStepMs / 5, format));
+    buffer.minreq = uint32_t(bytesFor(requestMs, format));
     buffer.fragsize = uint32_t(-1);
     if (pa_stream_connect_playback(m_stream, nullptr, &buffer, PA_STREAM_NOFLAGS, nullptr,
                                    nullptr) < 0) {
-        warn(m_sound->path(),
-             QStringLiteral("the sound server did not take it: %1").arg(serverError(m_context)));
-        endSound();
+        report(Trouble::ServerRefused,
+               QStringLiteral("the sound server did not take it: %1").arg(serverError(m_context)));
+        stop();
     }
 }
 
-void PulsePlayer::endSound() {
+void PulsePlayer::dropStream() {
     if (m_stream) {
         pa_stream_set_state_callback(m_stream, nullptr, nullptr);
         pa_stream_set_write_callback(m_stream, nullptr, nullptr);
@@ -201,26 +215,102 @@ void PulsePlayer::endSound() {
         pa_stream_unref(m_stream);
         m_stream = nullptr;
     }
+    if (m_drain) {
+        pa_operation_cancel(m_drain);
+        pa_operation_unref(m_drain);
+        m_drain = nullptr;
+    }
     m_streamPlaying = false;
     m_draining = false;
-    m_sound.reset();
+    m_framesWritten = 0;
+    m_sinceFirstWrite.invalidate();
+    if (m_feedDue)
+        pa_threaded_mainloop_get_api(m_loop)->defer_enable(m_feedDue, 0);
+}
+
+void PulsePlayer::keepLooking() {
+    if (m_lookAgain)
+        return;
+    m_sinceSilentStep.start();
+    struct timeval due {};
+    pa_timeval_add(pa_gettimeofday(&due), pa_usec_t(lookAgainMs) * PA_USEC_PER_MSEC);
+    pa_mainloop_api *api = pa_threaded_mainloop_get_api(m_loop);
+    m_lookAgain = api->time_new(api, &due, &PulsePlayer::onLookAgain, this);
+}
+
+void PulsePlayer::stopLooking() {
+    if (!m_lookAgain)
+        return;
+    pa_threaded_mainloop_get_api(m_loop)->time_free(m_lookAgain);
+    m_lookAgain = nullptr;
+}
+
+void PulsePlayer::onLookAgain(pa_mainloop_api *api, pa_time_event *event, const struct timeval *,
+                              void *player) {
+    auto *self = static_cast<PulsePlayer *>(player);
+    if (!self->m_source || self->m_stream) {
+        self->stopLooking();
+        return;
+    }
+    // The sound goes on in silence, so that it is where it should be when it is heard again.
+    const PcmFormat format = self->m_source->format();
+    size_t missed =
+        bytesFor(int(std::min<qint64>(self->m_sinceSilentStep.restart(), bufferMs)), format);
+    self->m_silentBuffer.resize(bytesFor(feedStepMs, format));
+    while (missed > 0 && !self->m_source->finished()) {
+        const qint64 made = self->m_source->fill(
+            self->m_silentBuffer.data(), qint64(std::min(missed, self->m_silentBuffer.size())));
+        if (made <= 0)
+            break;
+        missed -= std::min(missed, size_t(made));
+    }
+    if (self->m_source->finished()) {
+        self->stop();
+        return;
+    }
+    if (!self->m_sourceHeard && !self->m_noServerReported &&
+        self->m_sinceSourceStarted.elapsed() >= noServerReportMs) {
+        self->m_noServerReported = true;
+        self->report(Trouble::NoServer,
+                     QStringLiteral("there is no sound output (is the sound server running?)"));
+    }
+    if (self->connectServer() && pa_context_get_state(self->m_context) == PA_CONTEXT_READY) {
+        self->connectStream();
+        if (self->m_stream) {
+            self->stopLooking();
+            return;
+        }
+    }
+    struct timeval due {};
+    pa_timeval_add(pa_gettimeofday(&due), pa_usec_t(lookAgainMs) * PA_USEC_PER_MSEC);
+    api->time_restart(event, &due);
 }
 
 void PulsePlayer::onContextState(pa_context *context, void *player) {
     auto *self = static_cast<PulsePlayer *>(player);
     const pa_context_state_t state = pa_context_get_state(context);
+    if (!self->m_source)
+        return;
     if (state == PA_CONTEXT_READY) {
-        if (self->m_sound && !self->m_stream)
+        if (!self->m_stream) {
             self->connectStream();
-    } else if (!PA_CONTEXT_IS_GOOD(state) && self->m_sound) {
-        // Without a sound: the next request looks for the server again.
-        self->warn(self->m_sound->path(),
-                   self->m_streamPlaying
-                       ? QStringLiteral("the sound stopped: the sound server is gone (%1)")
-                             .arg(serverError(context))
-                       : QStringLiteral("%1: %2").arg(noOutput, serverError(context)));
-        self->endSound();
+            if (self->m_stream)
+                self->stopLooking();
+        }
+        return;
     }
+    if (PA_CONTEXT_IS_GOOD(state))
+        return;
+    // The server is gone, or was never there: the context is replaced when it is looked for.
+    if (self->m_stream && self->m_streamPlaying && !self->m_draining)
+        self->report(Trouble::ServerLost,
+                     QStringLiteral("the sound stopped: the sound server is gone (%1)")
+                         .arg(serverError(context)));
+    self->dropStream();
+    if (self->m_source->finished())
+        self->stop();
+    else
+        self->keepLooking();
 }
 
 void PulsePlayer::onStreamState(pa_stream *stream, void *player) {
@@ -230,101 +320,80 @@ void PulsePlayer::onStreamState(pa_stream *stream, void *player) {
     switch (pa_stream_get_state(stream)) {
     case PA_STREAM_READY:
         self->m_streamPlaying = true;
+        self->m_sourceHeard = true;
         break;
     case PA_STREAM_FAILED:
-        self->warn(self->m_sound->path(),
-                   QStringLiteral("%1: %2").arg(
-                       self->m_streamPlaying ? QStringLiteral("the sound stopped")
-                                             : QStringLiteral("the sound server did not take it"),
-                       serverError(self->m_context)));
-        self->endSound();
+        // With the whole server gone, the context's state says so and the sound waits for it.
+        if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(self->m_context))) {
+            onContextState(self->m_context, player);
+            break;
+        }
+        self->report(Trouble::ServerRefused,
+                     QStringLiteral("%1: %2").arg(
+                         self->m_streamPlaying ? QStringLiteral("the sound stopped")
+                                               : QStringLiteral("the sound server did not take it"),
+                         serverError(self->m_context)));
+        self->stop();
         break;
     case PA_STREAM_TERMINATED:
-        self->warn(self->m_sound->path(),
-                   QStringLiteral("the sound stopped: the sound server ended it"));
-        self->endSound();
+        self->report(Trouble::ServerRefused,
+                     QStringLiteral("the sound stopped: the sound server ended it"));
+        self->stop();
         break;
     default:
         break;
     }
 }
 
-void PulsePlayer::onWritable(pa_stream *, size_t bytes, void *player) {
-    static_cast<PulsePlayer *>(player)->feed(bytes);
+void PulsePlayer::onWritable(pa_stream *, size_t, void *player) {
+    static_cast<PulsePlayer *>(player)->feed();
 }
 
-void PulsePlayer::feed(size_t bytes) {
-    if (!m_sound || m_draining)
+void PulsePlayer::onFeedDue(pa_mainloop_api *api, pa_defer_event *event, void *player) {
+    api->defer_enable(event, 0);
+    static_cast<PulsePlayer *>(player)->feed();
+}
+
+void PulsePlayer::feed() {
+    if (!m_source || !m_stream || m_draining || !m_streamPlaying)
         return;
-    while (bytes > 0 && m_sound->passesLeft() > 0) {
-        void *buffer = nullptr;
-        size_t size = bytes;
-        if (pa_stream_begin_write(m_stream, &buffer, &size) < 0 || !buffer)
-            break;
-        const qint64 filled = m_sound->fill(static_cast<char *>(buffer), qint64(size));
-        if (filled > 0)
-            pa_stream_write(m_stream, buffer, size_t(filled), nullptr, 0, PA_SEEK_RELATIVE);
-        else
-            pa_stream_cancel_write(m_stream);
-        bytes -= std::min(bytes, size_t(filled));
+    const size_t writable = pa_stream_writable_size(m_stream);
+    if (writable == size_t(-1) || writable == 0)
+        return;
+    void *buffer = nullptr;
+    size_t size = std::min(writable, bytesFor(feedStepMs, m_source->format()));
+    if (pa_stream_begin_write(m_stream, &buffer, &size) < 0 || !buffer)
+        return;
+    const qint64 filled = m_source->fill(static_cast<char *>(buffer), qint64(size));
+    if (filled > 0) {
+        pa_stream_write(m_stream, buffer, size_t(filled), nullptr, 0, PA_SEEK_RELATIVE);
+        if (!m_sinceFirstWrite.isValid())
+            m_sinceFirstWrite.start();
+        m_framesWritten += filled / m_source->format().bytesPerFrame();
+    } else
+        pa_stream_cancel_write(m_stream);
+    if (!m_source->finished()) {
+        // More is wanted: on the loop's next turn, after whatever was posted meanwhile.
+        if (writable > size_t(std::max<qint64>(filled, 0)) || filled == 0)
+            pa_threaded_mainloop_get_api(m_loop)->defer_enable(m_feedDue, 1);
+        return;
     }
-    const QString path = m_sound->path();
-    for (const QString &problem : m_sound->takeProblems())
-        warn(path, problem);
-    if (m_sound->passesLeft() > 0)
-        return;
     // All of it is with the server: once the server has played it out, the stream goes.
     m_draining = true;
-    if (pa_operation *drain = pa_stream_drain(m_stream, &PulsePlayer::onDrained, this))
-        pa_operation_unref(drain);
-    else
-        endSound();
+    m_drain = pa_stream_drain(m_stream, &PulsePlayer::onDrained, this);
+    if (!m_drain)
+        stop();
 }
 
 void PulsePlayer::onDrained(pa_stream *stream, int, void *player) {
     auto *self = static_cast<PulsePlayer *>(player);
     if (stream == self->m_stream && self->m_draining)
-        self->endSound();
+        self->stop();
 }
 
-void PulsePlayer::warn(const QString &path, const QString &problem) {
-    const QString warning = QStringLiteral("sound \"%1\": %2").arg(path, problem);
-    if (m_laterWarnings.isEmpty() &&
-        (!m_sinceWarning.isValid() || m_sinceWarning.elapsed() >= warningGapMs)) {
-        writeWarning(warning);
-        return;
-    }
-    if (m_laterWarnings.contains(warning) || m_laterWarnings.size() >= laterWarningsKept)
-        return;
-    m_laterWarnings.append(warning);
-    if (m_laterWarnings.size() > 1)
-        return; // its turn is set already
-    struct timeval due {};
-    pa_timeval_add(pa_gettimeofday(&due),
-                   pa_usec_t(warningGapMs - m_sinceWarning.elapsed()) * PA_USEC_PER_MSEC);
-    pa_mainloop_api *api = pa_threaded_mainloop_get_api(m_loop);
-    if (m_warningDue)
-        api->time_restart(m_warningDue, &due);
-    else
-        m_warningDue = api->time_new(api, &due, &PulsePlayer::onWarningDue, this);
+void PulsePlayer::report(Trouble trouble, const QString &detail) {
+    if (m_report)
+        m_report(trouble, m_source ? m_source->name() : QString(), detail);
 }
 
-void PulsePlayer::onWarningDue(pa_mainloop_api *api, pa_time_event *event, const struct timeval *,
-                               void *player) {
-    auto *self = static_cast<PulsePlayer *>(player);
-    if (self->m_laterWarnings.isEmpty())
-        return;
-    self->writeWarning(self->m_laterWarnings.takeFirst());
-    if (self->m_laterWarnings.isEmpty())
-        return;
-    struct timeval due {};
-    pa_timeval_add(pa_gettimeofday(&due), pa_usec_t(warningGapMs) * PA_USEC_PER_MSEC);
-    api->time_restart(event, &due);
-}
-
-void PulsePlayer::writeWarning(const QString &warning) {
-    m_sinceWarning.start();
-    qCWarning(lcSound, "%s", qUtf8Printable(warning));
-}
-
-} // namespace platform
+} // namespace platform::pulse

@@ -1,93 +1,123 @@
 #pragma once
 
+#include "platform/pulse/pcm_source.h"
+
+#include <pulse/mainloop-api.h>
+
 #include <QElapsedTimer>
 #include <QString>
-#include <QStringList>
 #include <QtGlobal>
 
-#include <deque>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 struct pa_context;
-struct pa_defer_event;
-struct pa_mainloop_api;
+struct pa_operation;
 struct pa_stream;
 struct pa_threaded_mainloop;
-struct pa_time_event;
-struct timeval;
 
-namespace platform {
-
-class SoundPasses;
+namespace platform::pulse {
 
 // Plays one sound at a time through the desktop's sound server (PulseAudio, or PipeWire's
-// PulseAudio service) with its own client library, on the library's own thread: neither decoding
-// nor a slow server holds up the user interface, and a busy user interface does not starve the
-// sound. All of the sound's state lives on that thread; play() and stop() only hand requests
-// over, and return at once.
+// PulseAudio service) with its own client library, on the library's own thread: neither making
+// the sound nor a slow server holds up the caller, and a busy caller does not starve the sound.
 //
-// The connection to the server is made at the first request and kept; a request that finds no
-// good connection (no server yet, or the server went away since) makes a new one, so the sound
-// comes back once the server is there. Between sounds there is no stream and nothing wakes up.
+// Other threads only post() work to that thread, which never waits for the thread's own work: the
+// thread is woken through a descriptor of its own, and the queue's lock is held only to take
+// the queue. Everything else is called on the player's thread (from posted work).
 //
-// Every fault is reported on the log as a warning: each fault of a sound once, and never more than
-// one warning a second. A fault found within a second of the last warning is told once that second
-// is over, not dropped.
+// The connection to the server is made when a sound starts and kept. While a sound has more to
+// come and the server is not there (not yet, or gone since), the player looks for it twice a
+// second, and the sound goes on in silence meanwhile, so that it is heard again, where it should
+// be by then, within a second of the server's return. Between sounds nothing wakes up.
 class PulsePlayer {
 public:
-    // How much decoded sound the server holds ahead of what is heard. stop() and a new file do
-    // not wait for it: the server drops what it holds.
-    static constexpr int bufferMs = 250;
+    // What went wrong, for the one who asked for the sound.
+    enum class Trouble {
+        NoServer,      // no sound server for a few seconds since the sound started
+        ServerRefused, // the server did not take the sound
+        ServerLost,    // the server went away while the sound played: it is looked for again
+    };
+    // Called on the player's thread, with the sound's name and the details for the log.
+    using TroubleReport = std::function<void(Trouble, const QString &name, const QString &detail)>;
+    using Work = std::function<void()>;
 
-    PulsePlayer();
+    // How much sound the server holds ahead of what is heard, and how much it asks for at a time:
+    // the player's thread wakes a few times a second while a sound plays. stop() and a new sound
+    // do not wait for it: the server drops what it holds.
+    static constexpr int bufferMs = 2000;
+    static constexpr int requestMs = 500;
+    // How long a sound may wait for a server before that is reported.
+    static constexpr int noServerReportMs = 3000;
+
+    explicit PulsePlayer(TroubleReport report);
     ~PulsePlayer();
     Q_DISABLE_COPY_MOVE(PulsePlayer)
 
-    // A request for the file that sounds adds passes to it when it asks for more than are left
-    // (the pass under way counts), and is ignored otherwise; any other request replaces the
-    // sound, once its file has been opened. `passes` below 1 plays nothing.
-    void play(int passes, const QString &path);
+    // False when the player's thread could not be started: post() does nothing then.
+    bool isRunning() const { return m_loop != nullptr; }
+    // From any thread: runs `work` on the player's thread, in the order posted.
+    void post(Work work);
+
+    // On the player's thread only.
+    // Plays `source` in place of whatever plays.
+    void play(std::unique_ptr<PcmSource> source);
+    // What plays, until the server has played the last of it; or null.
+    PcmSource *playing() const { return m_source.get(); }
+    // How much of what the source made is still to be heard, in frames: the server holds up to
+    // bufferMs of it.
+    qint64 framesAhead() const;
+    // After a finished source was given more to make: the player asks for it again.
+    void resume();
     void stop();
 
 private:
-    struct Request {
-        int passes; // 0: stop
-        QString path;
-    };
-
-    void post(Request request);
-    void takeRequests();
-    void start(int passes, const QString &path);
-    bool connectServer(QString &problem);
-    void connectStream();
-    void endSound();
-    void feed(size_t bytes);
-    void warn(const QString &path, const QString &problem);
-    void writeWarning(const QString &warning);
+    void takeWork();
+    bool connectServer();
     void disconnectServer();
+    void connectStream();
+    void dropStream();
+    void feed();
+    void scheduleFeed();
+    void keepLooking();
+    void stopLooking();
+    void report(Trouble trouble, const QString &detail);
 
-    static void onWake(pa_mainloop_api *, pa_defer_event *, void *player);
+    static void onWorkPosted(pa_mainloop_api *, pa_io_event *, int fd, pa_io_event_flags_t,
+                             void *player);
+    static void onFeedDue(pa_mainloop_api *, pa_defer_event *, void *player);
+    static void onLookAgain(pa_mainloop_api *, pa_time_event *, const struct timeval *,
+                            void *player);
     static void onContextState(pa_context *, void *player);
     static void onStreamState(pa_stream *, void *player);
     static void onWritable(pa_stream *, size_t bytes, void *player);
     static void onDrained(pa_stream *, int success, void *player);
-    static void onWarningDue(pa_mainloop_api *, pa_time_event *, const struct timeval *,
-                             void *player);
 
+    const TroubleReport m_report;
     pa_threaded_mainloop *m_loop; // null when its thread could not be started
-    pa_defer_event *m_wake = nullptr;
-    // Guarded by the main loop's lock; taken on its thread.
-    std::deque<Request> m_requests;
+    int m_wakeFd = -1;
+    pa_io_event *m_wakeWatch = nullptr;
+    std::mutex m_workLock;
+    std::vector<Work> m_work; // guarded by m_workLock
 
-    // On the main loop's thread only.
+    // On the player's thread only.
+    pa_defer_event *m_feedDue = nullptr;
+    pa_time_event *m_lookAgain = nullptr;
     pa_context *m_context = nullptr;
     pa_stream *m_stream = nullptr;
     bool m_streamPlaying = false;
     bool m_draining = false;
-    std::unique_ptr<SoundPasses> m_sound;
-    QElapsedTimer m_sinceWarning;
-    QStringList m_laterWarnings;
-    pa_time_event *m_warningDue = nullptr;
+    pa_operation *m_drain = nullptr;
+    qint64 m_framesWritten = 0; // to the stream there is
+    QElapsedTimer m_sinceFirstWrite;
+    std::unique_ptr<PcmSource> m_source;
+    bool m_sourceHeard = false;      // it had a stream at the server
+    bool m_noServerReported = false; // for this source
+    QElapsedTimer m_sinceSourceStarted;
+    QElapsedTimer m_sinceSilentStep;
+    std::vector<char> m_silentBuffer;
 };
 
-} // namespace platform
+} // namespace platform::pulse

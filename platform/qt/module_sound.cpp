@@ -14,9 +14,8 @@ const char *const moduleFileName = "libdoduvar-sound.so";
 
 } // namespace
 
-ModuleSound::ModuleSound(Clock &clock, const QString &modulePath)
-    : m_clock(clock)
-    , m_modulePath(modulePath) {}
+ModuleSound::ModuleSound(const QString &modulePath)
+    : m_modulePath(modulePath) {}
 
 // The module stays loaded: the back-end's thread may outlive this object by a moment.
 ModuleSound::~ModuleSound() = default;
@@ -47,7 +46,7 @@ Sound &ModuleSound::backEnd() {
     QLibrary module(m_modulePath);
     const auto create = reinterpret_cast<Factory>(module.resolve("doduvar_create_sound"));
     if (create)
-        m_backEnd.reset(create(&m_clock));
+        m_backEnd.reset(create());
     else
         m_backEnd = std::make_unique<UnavailableSound>(
             QStringLiteral("the sound module cannot be loaded: %1").arg(module.errorString()),

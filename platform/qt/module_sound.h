@@ -6,18 +6,16 @@
 
 namespace platform {
 
-class Clock;
-
 // The sound service whose back-end (the MP3 decoder and the sound server's client library) is a
 // module of its own, loaded at the first play: a program that never plays a sound never has any
 // of it in memory. When the module cannot be loaded, every play request says so on the log and in
 // a failure report. The back-end's failure reports come back through this one.
 class ModuleSound final : public Sound {
 public:
-    // What the module exports as "doduvar_create_sound": a new sound service on `clock`.
-    using Factory = Sound *(*)(Clock *clock);
+    // What the module exports as "doduvar_create_sound": a new sound service.
+    using Factory = Sound *(*)();
 
-    ModuleSound(Clock &clock, const QString &modulePath);
+    explicit ModuleSound(const QString &modulePath);
     ~ModuleSound() override;
     Q_DISABLE_COPY_MOVE(ModuleSound)
 
@@ -31,7 +29,6 @@ public:
 private:
     Sound &backEnd();
 
-    Clock &m_clock;
     const QString m_modulePath;
     std::unique_ptr<Sound> m_backEnd;
 };

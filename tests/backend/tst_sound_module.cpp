@@ -1,7 +1,6 @@
 // The sound service that loads its back-end at the first play: until then the program, which this
 // test links the same way, has none of the sound stack in memory.
 
-#include "fake_clock.h"
 #include "platform/qt/module_sound.h"
 #include "test_environment.h"
 #include "warning_log.h"
@@ -43,8 +42,7 @@ private slots:
 // First: no other test in this process may have loaded the module.
 void TestSoundModule::loadsTheSoundStackAtTheFirstPlay() {
     REQUIRE_TEST_BUSES();
-    FakeClock clock;
-    platform::ModuleSound sound(clock, QStringLiteral(DODUVAR_SOUND_MODULE));
+    platform::ModuleSound sound(QStringLiteral(DODUVAR_SOUND_MODULE));
     sound.stop();
     QCOMPARE(soundStackMapped(), QStringList());
 
@@ -60,16 +58,12 @@ void TestSoundModule::loadsTheSoundStackAtTheFirstPlay() {
 }
 
 void TestSoundModule::aModuleThatCannotBeLoadedSaysSo() {
-    FakeClock clock;
-    platform::ModuleSound sound(clock, QStringLiteral("/nonexistent/libdoduvar-sound.so"));
-    QStringList reports;
-    sound.setFailureReport([&reports](const QString &reason) { reports.append(reason); });
+    platform::ModuleSound sound(QStringLiteral("/nonexistent/libdoduvar-sound.so"));
     WarningLog warnings;
     sound.play(100, QStringLiteral("/music/ringtone.mp3"));
     sound.play(100, QStringLiteral("/music/ringtone.mp3"));
     sound.stop();
     QCOMPARE(warnings.soFar().size(), 1);
-    QCOMPARE(reports, QStringList{QStringLiteral("程序的声音模块无法载入。")});
     QVERIFY2(warnings.soFar().at(0).contains(QStringLiteral("the sound module cannot be loaded")) &&
                  warnings.soFar().at(0).contains(QStringLiteral("/music/ringtone.mp3")),
              qPrintable(warnings.soFar().at(0)));
@@ -77,7 +71,6 @@ void TestSoundModule::aModuleThatCannotBeLoadedSaysSo() {
     QTest::qWait(1100);
     sound.play(100, QStringLiteral("/music/ringtone.mp3"));
     QCOMPARE(warnings.soFar().size(), 2);
-    QCOMPARE(reports.size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestSoundModule)

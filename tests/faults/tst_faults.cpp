@@ -99,7 +99,7 @@ struct RealProgram {
     std::unique_ptr<platform::Heartbeat> heartbeat = platform::createAlignedHeartbeat();
     platform::DbusPower dbusPower;
     NotedPower power{dbusPower};
-    platform::ModuleSound sound{clock, QStringLiteral(DODUVAR_SOUND_MODULE)};
+    platform::ModuleSound sound{QStringLiteral(DODUVAR_SOUND_MODULE)};
     app::Program program;
 };
 

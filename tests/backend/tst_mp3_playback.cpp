@@ -1,12 +1,11 @@
 // The sound back-end against the test environment's PulseAudio null sink: what it plays is
 // recorded from the sink's monitor and measured.
 
-#include "fake_clock.h"
 #include "null_sink_recording.h"
-#include "platform/mpg123/mpg123_sound.h"
+#include "platform/playback/mp3_playback.h"
 #include "test_environment.h"
-
 #include "warning_log.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -80,7 +79,7 @@ QString describe(const std::optional<NullSinkRecording::Span> &span, double from
 
 } // namespace
 
-class TestMpg123Sound : public QObject {
+class TestMp3Playback : public QObject {
     Q_OBJECT
 
 private slots:
@@ -96,6 +95,8 @@ private slots:
     void laterRequestsForTheSoundingFile();
     void anotherFileReplacesTheSound();
     void stopSilencesAtOnce();
+    void requestsAfterAStop_data();
+    void requestsAfterAStop();
     void nothingStaysAwakeAfterASound();
     void badFilesWarnOnceAndMakeNoNoise_data();
     void badFilesWarnOnceAndMakeNoNoise();
@@ -119,13 +120,12 @@ private:
 
     QTemporaryDir m_files;
     QElapsedTimer m_clock;
-    FakeClock m_wallClock;
-    std::unique_ptr<platform::Mpg123Sound> m_sound;
+    std::unique_ptr<platform::playback::Mp3Playback> m_sound;
     std::unique_ptr<WarningLog> m_warnings;
     QByteArray m_pulseServer;
 };
 
-void TestMpg123Sound::initTestCase() {
+void TestMp3Playback::initTestCase() {
     REQUIRE_TEST_BUSES();
     QVERIFY(m_files.isValid());
     m_clock.start();
@@ -190,7 +190,7 @@ void TestMpg123Sound::initTestCase() {
     ::mknod(QFile::encodeName(fixture("device.mp3")).constData(), S_IFCHR | 0644, makedev(1, 3));
 }
 
-bool TestMpg123Sound::makeMp3(const QString &name, const QStringList &inputArguments) {
+bool TestMp3Playback::makeMp3(const QString &name, const QStringList &inputArguments) {
     QProcess ffmpeg;
     ffmpeg.start(QStringLiteral("ffmpeg"),
                  QStringList{"-nostdin", "-loglevel", "error", "-y"} + inputArguments +
@@ -203,21 +203,19 @@ bool TestMpg123Sound::makeMp3(const QString &name, const QStringList &inputArgum
     return false;
 }
 
-void TestMpg123Sound::init() {
+void TestMp3Playback::init() {
     m_warnings = std::make_unique<WarningLog>();
-    // Every test in a wall-clock second of its own.
-    m_wallClock.now = m_wallClock.now.addSecs(10);
-    m_sound = std::make_unique<platform::Mpg123Sound>(m_wallClock);
+    m_sound = std::make_unique<platform::playback::Mp3Playback>();
 }
 
-void TestMpg123Sound::cleanup() {
+void TestMp3Playback::cleanup() {
     m_sound.reset();
     m_warnings.reset();
     qputenv("PULSE_SERVER", m_pulseServer);
 }
 
 template <typename Scene>
-bool TestMpg123Sound::recordWhile(NullSinkRecording &recording, Scene scene) {
+bool TestMp3Playback::recordWhile(NullSinkRecording &recording, Scene scene) {
     if (!recording.start())
         return false;
     scene(now());
@@ -225,7 +223,7 @@ bool TestMpg123Sound::recordWhile(NullSinkRecording &recording, Scene scene) {
     return true;
 }
 
-void TestMpg123Sound::playsTheFileCountTimesWithoutGaps_data() {
+void TestMp3Playback::playsTheFileCountTimesWithoutGaps_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("count");
     QTest::addColumn<double>("seconds");
@@ -238,7 +236,7 @@ void TestMpg123Sound::playsTheFileCountTimesWithoutGaps_data() {
     QTest::newRow("valid MP3 then zero padding, count 3") << "padded.mp3" << 3 << 3.0;
 }
 
-void TestMpg123Sound::playsTheFileCountTimesWithoutGaps() {
+void TestMp3Playback::playsTheFileCountTimesWithoutGaps() {
     QFETCH(QString, file);
     QFETCH(int, count);
     QFETCH(double, seconds);
@@ -268,7 +266,7 @@ void TestMpg123Sound::playsTheFileCountTimesWithoutGaps() {
     QTRY_COMPARE(ourStreams(), QStringList());
 }
 
-void TestMpg123Sound::repeatedRequestsMakeOneSound_data() {
+void TestMp3Playback::repeatedRequestsMakeOneSound_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("count");
     QTest::addColumn<double>("seconds");
@@ -278,7 +276,7 @@ void TestMpg123Sound::repeatedRequestsMakeOneSound_data() {
     QTest::newRow("alarm") << "two-tone.mp3" << 100 << 2.5;
 }
 
-void TestMpg123Sound::repeatedRequestsMakeOneSound() {
+void TestMp3Playback::repeatedRequestsMakeOneSound() {
     QFETCH(QString, file);
     QFETCH(int, count);
     QFETCH(double, seconds);
@@ -305,29 +303,26 @@ void TestMpg123Sound::repeatedRequestsMakeOneSound() {
         verifyPassesInStep(recording, *span);
 }
 
-void TestMpg123Sound::laterRequestsForTheSoundingFile_data() {
+void TestMp3Playback::laterRequestsForTheSoundingFile_data() {
     QTest::addColumn<int>("firstCount");
     QTest::addColumn<int>("laterCount");
     QTest::addColumn<int>("laterAfterMs");
-    QTest::addColumn<int>("laterSecondsOn");
     QTest::addColumn<int>("stopAfterMs");
     QTest::addColumn<double>("seconds");
     QTest::newRow("an alarm takes over a chime of the same file")
-        << platform::Sound::once << 100 << 300 << 0 << 2500 << 2.5;
+        << platform::Sound::once << 100 << 300 << 2500 << 2.5;
     QTest::newRow("a chime during an alarm of the same file is ignored")
-        << 100 << platform::Sound::once << 1300 << 0 << 2500 << 2.5;
+        << 100 << platform::Sound::once << 1300 << 2500 << 2.5;
     // In its second pass of three, two are left: the one under way counts.
     QTest::newRow("a count no larger than what is left is ignored")
-        << 3 << 2 << 1300 << 1 << 3600 << 3.0;
-    QTest::newRow("a count larger than what is left adds passes")
-        << 2 << 2 << 1300 << 1 << 3600 << 3.0;
+        << 3 << 2 << 1300 << 3600 << 3.0;
+    QTest::newRow("a count larger than what is left adds passes") << 2 << 2 << 1300 << 3600 << 3.0;
 }
 
-void TestMpg123Sound::laterRequestsForTheSoundingFile() {
+void TestMp3Playback::laterRequestsForTheSoundingFile() {
     QFETCH(int, firstCount);
     QFETCH(int, laterCount);
     QFETCH(int, laterAfterMs);
-    QFETCH(int, laterSecondsOn);
     QFETCH(int, stopAfterMs);
     QFETCH(double, seconds);
     const QString file = fixture("two-tone.mp3");
@@ -337,7 +332,6 @@ void TestMpg123Sound::laterRequestsForTheSoundingFile() {
         requestMs = startMs;
         m_sound->play(firstCount, file);
         QTest::qWait(laterAfterMs);
-        m_wallClock.now = m_wallClock.now.addSecs(laterSecondsOn);
         onEveryTick(100, [&] { m_sound->play(laterCount, file); });
         QTest::qWait(int(requestMs + stopAfterMs - now()));
         m_sound->stop();
@@ -351,7 +345,7 @@ void TestMpg123Sound::laterRequestsForTheSoundingFile() {
     verifyPassesInStep(recording, *span);
 }
 
-void TestMpg123Sound::verifyPassesInStep(const NullSinkRecording &recording,
+void TestMp3Playback::verifyPassesInStep(const NullSinkRecording &recording,
                                          const NullSinkRecording::Span &span) {
     for (double pass = span.startMs; pass + 1000 <= span.endMs + 50; pass += 1000) {
         const double low = recording.toneAmplitude(440, pass + 100, pass + 400);
@@ -364,7 +358,7 @@ void TestMpg123Sound::verifyPassesInStep(const NullSinkRecording &recording,
     }
 }
 
-void TestMpg123Sound::anotherFileReplacesTheSound() {
+void TestMp3Playback::anotherFileReplacesTheSound() {
     NullSinkRecording recording(m_clock);
     double firstMs = 0;
     double secondMs = 0;
@@ -397,7 +391,7 @@ void TestMpg123Sound::anotherFileReplacesTheSound() {
     QVERIFY(recording.toneAmplitude(880, switchedMs + 20, secondMs + 1000) > 2000);
 }
 
-void TestMpg123Sound::stopSilencesAtOnce() {
+void TestMp3Playback::stopSilencesAtOnce() {
     m_sound->stop(); // nothing plays: no effect
     const QString file = fixture("tone.mp3");
     NullSinkRecording recording(m_clock);
@@ -409,10 +403,7 @@ void TestMpg123Sound::stopSilencesAtOnce() {
         QTest::qWait(1500);
         stopMs = now();
         m_sound->stop();
-        // The alarm's requests go on through its second: they do not bring it back.
-        onEveryTick(300, [&] { m_sound->play(100, file); });
         QTest::qWait(700);
-        m_sound->stop();
     });
     QVERIFY2(recorded, "the recording did not start");
 
@@ -425,7 +416,37 @@ void TestMpg123Sound::stopSilencesAtOnce() {
     QVERIFY(WarningLog::soFar().isEmpty());
 }
 
-void TestMpg123Sound::nothingStaysAwakeAfterASound() {
+void TestMp3Playback::requestsAfterAStop_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("soundsAgain");
+    // 关闭 then 启动 again inside the set second, or the clock set back into it.
+    QTest::newRow("an alarm set again in its second") << 100 << true;
+    QTest::newRow("a chime silenced in its second") << int(platform::Sound::once) << false;
+}
+
+// Requests made on every tick, a stop, and the same requests again, all within one second.
+void TestMp3Playback::requestsAfterAStop() {
+    QFETCH(int, count);
+    QFETCH(bool, soundsAgain);
+    const QString file = fixture("tone.mp3");
+    NullSinkRecording recording(m_clock);
+    double againMs = 0;
+    const bool recorded = recordWhile(recording, [&](double) {
+        onEveryTick(300, [&] { m_sound->play(count, file); });
+        m_sound->stop();
+        QTest::qWait(200);
+        againMs = now();
+        onEveryTick(300, [&] { m_sound->play(count, file); });
+        QTest::qWait(300);
+        m_sound->stop();
+        QTest::qWait(200);
+    });
+    QVERIFY2(recorded, "the recording did not start");
+    const auto again = recording.sounding(againMs);
+    QVERIFY2(bool(again) == soundsAgain, qPrintable(describe(again, againMs)));
+}
+
+void TestMp3Playback::nothingStaysAwakeAfterASound() {
     m_sound->play(platform::Sound::once, fixture("short.mp3"));
     QTest::qWait(1500);
     QCOMPARE(ourStreams(), QStringList());
@@ -453,7 +474,7 @@ void TestMpg123Sound::nothingStaysAwakeAfterASound() {
     QVERIFY2(wakeUps <= 1, qPrintable(QString::number(wakeUps)));
 }
 
-void TestMpg123Sound::badFilesWarnOnceAndMakeNoNoise_data() {
+void TestMp3Playback::badFilesWarnOnceAndMakeNoNoise_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("reason");
     QTest::addColumn<bool>("sounds");
@@ -473,7 +494,7 @@ void TestMpg123Sound::badFilesWarnOnceAndMakeNoNoise_data() {
     row("a device node as ringtone", "device.mp3", "not a regular file", false, false);
 }
 
-void TestMpg123Sound::badFilesWarnOnceAndMakeNoNoise() {
+void TestMp3Playback::badFilesWarnOnceAndMakeNoNoise() {
     QFETCH(QString, file);
     QFETCH(QString, reason);
     QFETCH(bool, sounds);
@@ -503,44 +524,45 @@ void TestMpg123Sound::badFilesWarnOnceAndMakeNoNoise() {
     QVERIFY2(bool(span) == sounds, qPrintable(describe(span, requestMs)));
     // Anything but a regular file is refused before it is opened.
     QCOMPARE(watch.opened(), opened);
-    // Once a second, not once for good.
-    m_wallClock.now = m_wallClock.now.addSecs(1);
+    // Once a request, not once for good.
     m_sound->play(100, path);
     QTRY_COMPARE(WarningLog::soFar().size(), 2);
 }
 
-void TestMpg123Sound::soundServerTrouble_data() {
+void TestMp3Playback::soundServerTrouble_data() {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<bool>("serverAtFirst");
-    QTest::addColumn<int>("serverDiesAfterMs"); // -1: it does not
-    QTest::addColumn<bool>("serverComesThenPlay");
+    QTest::addColumn<int>("serverStartsAfterMs"); // 0: there at first; -1: not at all
+    QTest::addColumn<int>("serverDiesAfterMs");   // -1: it does not
+    QTest::addColumn<int>("serverBackAfterMs");   // -1: it does not come back
     QTest::addColumn<QStringList>("warned");
     const QString gone = QStringLiteral("the sound stopped: the sound server is gone");
     const QString noOutput = QStringLiteral("there is no sound output");
-    QTest::newRow("no sound server") << "tone.mp3" << false << -1 << false << QStringList{noOutput};
-    QTest::newRow("server appears after a failed first play")
-        << "tone.mp3" << false << -1 << true << QStringList{noOutput};
+    QTest::newRow("no sound server") << "tone.mp3" << -1 << -1 << -1 << QStringList{noOutput};
+    QTest::newRow("the server starts after the set second")
+        << "tone.mp3" << 1500 << -1 << -1 << QStringList{};
+    QTest::newRow("the server starts after it was reported missing")
+        << "tone.mp3" << 4000 << -1 << -1 << QStringList{noOutput};
     QTest::newRow("the sound server goes away during an alarm")
-        << "tone.mp3" << true << 500 << false << QStringList{gone};
-    QTest::newRow("the sound server comes back after it went away")
-        << "tone.mp3" << true << 500 << true << QStringList{gone};
+        << "tone.mp3" << 0 << 500 << -1 << QStringList{gone};
+    QTest::newRow("the sound server is restarted during an alarm")
+        << "tone.mp3" << 0 << 500 << 1500 << QStringList{gone};
     // Within a second of each other: the second fault is told a second after the first.
     QTest::newRow("truncated file, then the server dies")
-        << "truncated.mp3" << true << 400 << false << QStringList{"cut short", gone};
+        << "truncated.mp3" << 0 << 400 << -1 << QStringList{"cut short", gone};
 }
 
 // The back-end on a sound server of the test's own, which it starts and stops: an alarm's worth of
 // requests within a second, the faults warned one by one, the user interface never held up, and
-// the sound back on the next request once the server is there again.
-void TestMpg123Sound::soundServerTrouble() {
+// the alarm heard again, without a new request, within a second of the server's return.
+void TestMp3Playback::soundServerTrouble() {
     QFETCH(QString, file);
-    QFETCH(bool, serverAtFirst);
+    QFETCH(int, serverStartsAfterMs);
     QFETCH(int, serverDiesAfterMs);
-    QFETCH(bool, serverComesThenPlay);
+    QFETCH(int, serverBackAfterMs);
     QFETCH(QStringList, warned);
     qputenv("PULSE_SERVER", privateServer().toUtf8());
     QProcess server;
-    if (serverAtFirst)
+    if (serverStartsAfterMs == 0)
         QVERIFY(startPrivateServer(server));
     if (serverDiesAfterMs >= 0)
         QTimer::singleShot(serverDiesAfterMs, &server, [&server] {
@@ -548,35 +570,33 @@ void TestMpg123Sound::soundServerTrouble() {
             server.waitForFinished(5000);
         });
     qint64 longestGap = onEveryTick(1000, [&] { m_sound->play(100, fixture(file)); });
-    longestGap =
-        std::max(longestGap, onEveryTick(std::max(0, serverDiesAfterMs - 1000) + 700, [] {}));
+    const int returnAfterMs = serverStartsAfterMs > 0 ? serverStartsAfterMs : serverBackAfterMs;
+    longestGap = std::max(longestGap,
+                          onEveryTick(returnAfterMs > 0 ? returnAfterMs - 1000
+                                                        : std::max(serverDiesAfterMs, 3000) + 700,
+                                      [] {}));
     QVERIFY2(longestGap < 200, qPrintable(QString::number(longestGap)));
+    if (returnAfterMs > 0) {
+        QVERIFY(startPrivateServer(server));
+        const double backMs = now();
+        NullSinkRecording recording(m_clock, QStringLiteral("private"), privateServer());
+        const bool recorded = recordWhile(recording, [&](double) { QTest::qWait(1500); });
+        QVERIFY2(recorded, "the recording did not start");
+        const auto span = recording.sounding();
+        QVERIFY2(span && span->startMs - backMs < 1000 && span->endMs - span->startMs > 500,
+                 qPrintable(describe(span, backMs)));
+        m_sound->stop();
+    }
     const QStringList warnings = WarningLog::soFar();
     QVERIFY2(warnings.size() == warned.size(), qPrintable(warnings.join('\n')));
     for (int i = 0; i < warned.size(); ++i)
         QVERIFY2(warnings.at(i).contains(fixture(file)) && warnings.at(i).contains(warned.at(i)),
                  qPrintable(warnings.join('\n')));
-    if (!serverComesThenPlay)
-        return;
-
-    QVERIFY(startPrivateServer(server));
-    m_wallClock.now = m_wallClock.now.addSecs(1);
-    NullSinkRecording recording(m_clock, QStringLiteral("private"), privateServer());
-    double requestMs = 0;
-    const bool recorded = recordWhile(recording, [&](double startMs) {
-        requestMs = startMs;
-        m_sound->play(platform::Sound::once, fixture("tone.mp3"));
-        QTest::qWait(1800);
-    });
-    QVERIFY2(recorded, "the recording did not start");
-    const auto span = recording.sounding(requestMs);
-    QVERIFY2(span && qAbs(span->lengthMs() - 1000) <= 100, qPrintable(describe(span, requestMs)));
-    QCOMPARE(WarningLog::soFar(), warnings);
     server.kill();
     server.waitForFinished(5000);
 }
 
-bool TestMpg123Sound::startPrivateServer(QProcess &server) const {
+bool TestMp3Playback::startPrivateServer(QProcess &server) const {
     const QString home = fixture("private-server-home");
     QDir().mkpath(home);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -607,7 +627,7 @@ bool TestMpg123Sound::startPrivateServer(QProcess &server) const {
                10'000);
 }
 
-QStringList TestMpg123Sound::ourStreams() const {
+QStringList TestMp3Playback::ourStreams() const {
     QProcess pactl;
     pactl.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("sink-inputs")});
     pactl.waitForFinished(5000);
@@ -620,5 +640,5 @@ QStringList TestMpg123Sound::ourStreams() const {
     return streams;
 }
 
-QTEST_GUILESS_MAIN(TestMpg123Sound)
-#include "tst_mpg123_sound.moc"
+QTEST_GUILESS_MAIN(TestMp3Playback)
+#include "tst_mp3_playback.moc"
