@@ -116,9 +116,15 @@ void SystemTrayIcon::statusNotifierChanged() {
 void SystemTrayIcon::createIcon(bool statusNotifier) {
     const bool wasAvailable = isAvailable();
     m_statusNotifier = statusNotifier;
+    if (statusNotifier)
+        m_tokenGuard = std::make_unique<ActivationTokenGuard>();
     m_icon = std::make_unique<QSystemTrayIcon>();
     connect(m_icon.get(), &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) { emit activated(codeOf(reason)); });
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                // The restore activates the window with the token the host gave.
+                ActivationTokenGuard::refuseImplausibleToken();
+                emit activated(codeOf(reason));
+            });
     if (statusNotifier) {
         followStatusNotifierHosts();
     } else if (QPlatformNativeInterface *platform = QGuiApplication::platformNativeInterface()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/qt/activation_token_guard.h"
 #include "platform/tray_icon.h"
 
 #include <QDBusServiceWatcher>
@@ -60,6 +61,7 @@ private:
     bool m_watcherOwned = true;
     bool m_hostNameSeen = false;
     QSet<QString> m_hostNames;
+    std::unique_ptr<ActivationTokenGuard> m_tokenGuard;
     std::unique_ptr<QSystemTrayIcon> m_icon;
     bool m_statusNotifier = false;
     bool m_settled = false;

@@ -162,6 +162,16 @@ def bus():
     return dbus.SessionBus()
 
 
+def item_address(item):
+    """The bus name and path of a registered item: "NAME/PATH" or just "NAME" as the KDE watcher
+    lists them, "NAME@/PATH" as GNOME's AppIndicator extension does."""
+    if "@/" in item:
+        service, _, path = item.partition("@")
+        return service, path
+    service, _, path = item.partition("/")
+    return service, "/" + path if path else "/StatusNotifierItem"
+
+
 def tray_item():
     try:
         watcher = bus().get_object(WATCHER, "/StatusNotifierWatcher")
@@ -170,9 +180,8 @@ def tray_item():
     except dbus.DBusException as error:
         fail("no StatusNotifierItem watcher: %s" % error.get_dbus_message())
     for item in items:
-        service, _, path = str(item).partition("/")
-        path = "/" + path if path else "/StatusNotifierItem"
-        if service.startswith("/"):  # registered by path: the sender is the service
+        service, path = item_address(str(item))
+        if not service:  # registered by path: the sender is the service
             continue
         try:
             proxy = bus().get_object(service, path)
@@ -241,6 +250,10 @@ def main(argv):
         type_text(*args)
     elif command == "tray-item":
         print(*tray_item())
+    elif command == "activation-token":
+        item_proxy().ProvideXdgActivationToken(args[0], dbus_interface=ITEM)
+    elif command == "item-address":
+        print(*item_address(args[0]))
     elif command == "activate":
         item_proxy().Activate(dbus.Int32(0), dbus.Int32(0), dbus_interface=ITEM)
     elif command == "context-menu":
