@@ -1,5 +1,6 @@
 #include "ui/instructions_window.h"
 
+#include "platform/window_caption.h"
 #include "ui/caption_group_box.h"
 #include "ui/controls.h"
 #include "ui/picture_box.h"
@@ -38,6 +39,8 @@ InstructionsWindow::InstructionsWindow(QWidget *owner)
     : QWidget(owner, Qt::Window | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("说明窗口"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // Its caption is empty, in a window list too.
+    platform::keepCaptionEmpty(*this);
     setFixedSize(width, height);
     move(50, 50);
     // Only the ground and the plain text: the buttons keep their own colours.

@@ -1,4 +1,5 @@
 #include "platform/backend.h"
+#include "platform/window_caption.h"
 
 #include "platform/freedesktop/dbus_power.h"
 #include "platform/qt/deferred_power.h"
@@ -27,6 +28,10 @@ BackEnd createBackEnd(Clock & /*clock*/) {
     backEnd.sound = std::make_unique<UnavailableSound>();
     backEnd.termination = std::make_unique<TerminationWatcher>();
     return backEnd;
+}
+
+void keepCaptionEmpty(QWidget & /*window*/) {
+    // No window system of its own to ask: Qt's caption stands.
 }
 
 } // namespace platform

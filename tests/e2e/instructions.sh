@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# "说明" opens the instructions window; a picture of it is kept; "确  定" closes it. A termination
+# "说明" opens the instructions window, its caption empty; a picture of it is kept; "确  定" closes it. A termination
 # signal then ends the program at once, without a box, with status 0 and the tray icon gone.
 source "$(dirname "$0")/lib.sh"
 e2e_require_environment x11
@@ -21,6 +21,11 @@ instructions_closed() { ! instructions_open; }
 e2e_click_window 359 53 # "说明" at 333..385, 37..69
 e2e_wait_until 5 instructions_open || e2e_fail "\"说明\" did not open the instructions window"
 sleep 0.3
+# Its caption is empty, for a window list as on the window: not the program's name.
+for property in _NET_WM_NAME WM_NAME; do
+    caption=$(xprop -id "$(instructions_window)" "$property")
+    [[ $caption =~ \ =\ (\"\")?$ ]] || e2e_fail "the instructions window's caption: $caption"
+done
 e2e_screenshot "$(instructions_window)" instructions_window
 [[ $(identify -format '%w x %h' "$E2E_ARTIFACTS/instructions_window.png") == '376 x 221' ]] ||
     e2e_fail "screenshot size"
