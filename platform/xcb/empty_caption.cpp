@@ -38,10 +38,14 @@ protected:
 
 private:
     void clear(const QWidget &window) {
+        // Only Qt's X11 platform: another one may answer for X11 without an X11 window.
         auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        if (!x11 || !window.internalWinId() || !window.windowTitle().isEmpty())
+        if (!x11 || QGuiApplication::platformName() != QLatin1String("xcb") ||
+            !window.internalWinId() || !window.windowTitle().isEmpty())
             return;
         xcb_connection_t *connection = x11->connection();
+        if (!connection)
+            return;
         if (m_name == XCB_ATOM_NONE) {
             m_name = atom(connection, "_NET_WM_NAME");
             m_utf8 = atom(connection, "UTF8_STRING");
