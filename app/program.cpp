@@ -7,15 +7,23 @@
 #include "app/unseen_clock_hold.h"
 #include "app/window_states.h"
 #include "platform/dialogs.h"
+#include "platform/power.h"
+#include "platform/sound.h"
 #include "schedule/action_modes.h"
+#include "schedule/advance_warning.h"
 #include "schedule/arming.h"
 #include "schedule/clock_display.h"
 #include "schedule/immediate_actions.h"
+#include "schedule/missed_second.h"
+#include "schedule/power_failure_notice.h"
 #include "schedule/trigger.h"
+#include "sound/alarm_failure_notice.h"
 #include "sound/alarm_stop.h"
 #include "sound/chimes.h"
 #include "sound/ringtone.h"
 #include "ui/main_window.h"
+
+#include <QPointer>
 
 namespace app {
 
@@ -38,11 +46,35 @@ Program::Program(const platform::Services &services)
     auto *alarmStop = new sound::AlarmStop(*m_window, services.sound);
     new sound::Ringtone(*m_window);
     new sound::Chimes(*m_window, services.dialogs, services.sound);
+    // Beside the handlers: the desktop's notifications, before a scheduled power action and when
+    // an action could not happen. They tick after the clock text is written.
+    auto *advanceWarning =
+        new schedule::AdvanceWarning(*m_window, services.notifications, services.dialogs);
+    new schedule::MissedSecond(*m_window, services.clock, services.notifications);
+    QPointer<schedule::PowerFailureNotice> powerFailureNotice =
+        new schedule::PowerFailureNotice(services.notifications, m_window);
+    QPointer<sound::AlarmFailureNotice> alarmFailureNotice =
+        new sound::AlarmFailureNotice(*m_window, services.notifications);
 
     // The wires between the handlers.
     QObject::connect(trayMenu, &TrayMenu::exitChosen, m_lifecycle, &Lifecycle::exitSequence);
     QObject::connect(trayMenu, &TrayMenu::stopAlarmChosen, alarmStop, &sound::AlarmStop::run);
     QObject::connect(arming, &schedule::Arming::alarmCancelled, alarmStop, &sound::AlarmStop::run);
+    // "取消定时" in the warning: the window back from the tray, then the cancel of 按钮1.
+    QObject::connect(advanceWarning, &schedule::AdvanceWarning::cancelChosen, trayMenu,
+                     &TrayMenu::showWindow);
+    QObject::connect(advanceWarning, &schedule::AdvanceWarning::cancelChosen, arming,
+                     &schedule::Arming::cancel);
+    // The services outlive the window and its handlers.
+    services.power.setFailureReport(
+        [powerFailureNotice](platform::Power::Code code, const QString &reason) {
+            if (powerFailureNotice)
+                powerFailureNotice->report(code, reason);
+        });
+    services.sound.setFailureReport([alarmFailureNotice](const QString &reason) {
+        if (alarmFailureNotice)
+            alarmFailureNotice->report(reason);
+    });
 }
 
 Program::~Program() {

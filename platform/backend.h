@@ -7,6 +7,7 @@ namespace platform {
 
 class Clock;
 class Heartbeat;
+class Notifications;
 class Power;
 class Sound;
 class TerminationWatcher;
@@ -19,6 +20,7 @@ struct BackEnd {
     std::unique_ptr<Power> power;
     std::unique_ptr<Sound> sound;
     std::unique_ptr<TerminationWatcher> termination;
+    std::unique_ptr<Notifications> notifications;
 };
 
 // Call first thing in main(), before the application object and before any thread starts.

@@ -6,6 +6,7 @@ class Clock;
 class Dialogs;
 class Heartbeat;
 class Look;
+class Notifications;
 class Power;
 class Sound;
 class TrayIcon;
@@ -19,6 +20,7 @@ struct Services {
     Heartbeat &heartbeat;
     Power &power;
     Sound &sound;
+    Notifications &notifications;
 };
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/backend.h"
 
+#include "platform/freedesktop/dbus_notifications.h"
 #include "platform/freedesktop/dbus_power.h"
 #include "platform/linux/aligned_heartbeat.h"
 #include "platform/linux/signal_termination_watcher.h"
@@ -40,6 +41,9 @@ BackEnd createBackEnd(Clock & /*clock*/) {
     });
     backEnd.sound = std::make_unique<ModuleSound>(ModuleSound::installedModule());
     backEnd.termination = std::make_unique<SignalTerminationWatcher>();
+    // Like the power back-end's, once the window is on the screen.
+    backEnd.notifications =
+        std::make_unique<DbusNotifications>([] { return QDBusConnection::sessionBus(); });
     return backEnd;
 }
 

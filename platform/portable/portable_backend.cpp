@@ -1,6 +1,7 @@
 #include "platform/backend.h"
 #include "platform/window_caption.h"
 
+#include "platform/freedesktop/dbus_notifications.h"
 #include "platform/freedesktop/dbus_power.h"
 #include "platform/qt/deferred_power.h"
 #include "platform/qt/qtimer_heartbeat.h"
@@ -27,6 +28,9 @@ BackEnd createBackEnd(Clock & /*clock*/) {
     });
     backEnd.sound = std::make_unique<UnavailableSound>();
     backEnd.termination = std::make_unique<TerminationWatcher>();
+    // Like the power back-end's, once the window is on the screen.
+    backEnd.notifications =
+        std::make_unique<DbusNotifications>([] { return QDBusConnection::sessionBus(); });
     return backEnd;
 }
 

@@ -7,5 +7,6 @@ Q_LOGGING_CATEGORY(lcSound, "doduvar.sound")
 Q_LOGGING_CATEGORY(lcTray, "doduvar.tray")
 Q_LOGGING_CATEGORY(lcHeartbeat, "doduvar.heartbeat")
 Q_LOGGING_CATEGORY(lcTermination, "doduvar.termination")
+Q_LOGGING_CATEGORY(lcNotifications, "doduvar.notifications")
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/qt/platform_services.h"
 
 #include "platform/heartbeat.h"
+#include "platform/notifications.h"
 #include "platform/power.h"
 #include "platform/qt/settings_nowhere.h"
 #include "platform/qt/style_look.h"
@@ -34,8 +35,14 @@ PlatformServices::PlatformServices()
 PlatformServices::~PlatformServices() = default;
 
 Services PlatformServices::services() {
-    return Services{*m_clock,         *m_dialogs,      *m_tray, *m_look, *m_backEnd.heartbeat,
-                    *m_backEnd.power, *m_backEnd.sound};
+    return Services{*m_clock,
+                    *m_dialogs,
+                    *m_tray,
+                    *m_look,
+                    *m_backEnd.heartbeat,
+                    *m_backEnd.power,
+                    *m_backEnd.sound,
+                    *m_backEnd.notifications};
 }
 
 } // namespace platform

@@ -12,6 +12,8 @@ namespace platform {
 class WallClock final : public Clock {
 public:
     QDateTime currentDateTime() override;
+    // Where the system has a clock that counts its sleep (CLOCK_BOOTTIME).
+    Uptime uptime() const override;
 
 private:
     std::int64_t m_convertedSecond = INT64_MIN;

@@ -5,7 +5,7 @@
 #include <QList>
 
 // A clock that tells the time the test sets. Readings queued in `upcoming` are handed out one per
-// call first.
+// call first. The uptime clocks say what the test sets, "cannot tell" unless it does.
 class FakeClock final : public platform::Clock {
 public:
     QDateTime currentDateTime() override {
@@ -14,8 +14,10 @@ public:
             now = upcoming.takeFirst();
         return now;
     }
+    Uptime uptime() const override { return up; }
 
     QDateTime now = QDateTime(QDate(2026, 12, 20), QTime(12, 0, 0));
     QList<QDateTime> upcoming;
     int readings = 0;
+    Uptime up;
 };

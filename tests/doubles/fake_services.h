@@ -6,6 +6,7 @@
 #include "manual_heartbeat.h"
 #include "platform/services.h"
 #include "recording_look.h"
+#include "recording_notifications.h"
 #include "recording_power.h"
 #include "recording_sound.h"
 #include "scripted_dialogs.h"
@@ -20,6 +21,9 @@ struct FakeServices {
     ManualHeartbeat heartbeat;
     RecordingPower power;
     RecordingSound sound;
+    RecordingNotifications notifications;
 
-    platform::Services services() { return {clock, dialogs, tray, look, heartbeat, power, sound}; }
+    platform::Services services() {
+        return {clock, dialogs, tray, look, heartbeat, power, sound, notifications};
+    }
 };

@@ -10,6 +10,7 @@
 #include "fake_clock.h"
 #include "fake_tray.h"
 #include "recording_look.h"
+#include "recording_notifications.h"
 #include "scripted_dialogs.h"
 #include "test_environment.h"
 
@@ -86,7 +87,8 @@ struct RealProgram {
                 platform::Clock *clockInstead = nullptr)
         : clock(clockInstead ? *clockInstead : wallClock)
         , dbusPower(systemBus, sessionBus)
-        , program(platform::Services{clock, dialogs, tray, look, *heartbeat, power, sound}) {
+        , program(platform::Services{clock, dialogs, tray, look, *heartbeat, power, sound,
+                                     notifications}) {
         program.start();
     }
 
@@ -100,6 +102,7 @@ struct RealProgram {
     platform::DbusPower dbusPower;
     NotedPower power{dbusPower};
     platform::ModuleSound sound{QStringLiteral(DODUVAR_SOUND_MODULE)};
+    RecordingNotifications notifications;
     app::Program program;
 };
 

@@ -1,0 +1,89 @@
+// SPDX-FileCopyrightText: 2026 The Doduvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "schedule/armed_schedule.h"
+
+#include "ui/main_window.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace schedule {
+
+using platform::Power;
+
+namespace {
+
+constexpr int secondsPerDay = 24 * 60 * 60;
+
+// The number of the two digits at `at`, or -1.
+int twoDigits(const QString &text, int at) {
+    const QChar tens = text.at(at);
+    const QChar ones = text.at(at + 1);
+    if (!tens.isDigit() || !ones.isDigit() || tens.unicode() > '9' || ones.unicode() > '9')
+        return -1;
+    return (tens.unicode() - '0') * 10 + (ones.unicode() - '0');
+}
+
+} // namespace
+
+std::optional<ArmedSchedule> armedSchedule(const ui::MainWindow &window) {
+    if (window.按钮1->text() != QStringLiteral("取消"))
+        return std::nullopt;
+    ArmedSchedule armed;
+    armed.setTime = window.编辑框7->text();
+    armed.setSecond = secondOfDay(armed.setTime);
+    if (armed.setSecond < 0)
+        return std::nullopt;
+    static constexpr Power::Code powerModes[] = {Power::Code::PowerOff, Power::Code::Reboot,
+                                                 Power::Code::LogOff, Power::Code::Suspend,
+                                                 Power::Code::Hibernate};
+    const QList<QRadioButton *> modes = window.actionModes();
+    for (int i = 0; i < modes.size(); ++i) {
+        if (!modes.at(i)->isChecked())
+            continue;
+        armed.modeWord = modes.at(i)->text();
+        if (i < int(std::size(powerModes)))
+            armed.power = powerModes[i];
+        return armed;
+    }
+    return std::nullopt;
+}
+
+int secondOfDay(const QString &clockText) {
+    if (clockText.size() != 9 || clockText.at(2) != QChar(u'时') ||
+        clockText.at(5) != QChar(u'分') || clockText.at(8) != QChar(u'秒'))
+        return -1;
+    const int hour = twoDigits(clockText, 0);
+    const int minute = twoDigits(clockText, 3);
+    const int second = twoDigits(clockText, 6);
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+        return -1;
+    return (hour * 60 + minute) * 60 + second;
+}
+
+int secondsUntil(const QString &now, int setSecond) {
+    const int current = secondOfDay(now);
+    if (current < 0)
+        return -1;
+    return (setSecond - current + secondsPerDay) % secondsPerDay;
+}
+
+QString actionWord(Power::Code code) {
+    switch (code) {
+    case Power::Code::PowerOff:
+        return QStringLiteral("关机");
+    case Power::Code::Reboot:
+        return QStringLiteral("重启");
+    case Power::Code::LogOff:
+        return QStringLiteral("注销");
+    case Power::Code::Suspend:
+        return QStringLiteral("休眠");
+    case Power::Code::Hibernate:
+        return QStringLiteral("冬眠");
+    }
+    return QString();
+}
+
+} // namespace schedule
