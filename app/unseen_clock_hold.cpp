@@ -19,7 +19,10 @@ UnseenClockHold::UnseenClockHold(ui::MainWindow &window)
 }
 
 bool UnseenClockHold::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == &m_window && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+    // The window's own destructor has run by the time QWidget's hides it: it is no longer a main
+    // window then, and nothing is left to hold.
+    if (watched == &m_window && qobject_cast<ui::MainWindow *>(watched) &&
+        (event->type() == QEvent::Show || event->type() == QEvent::Hide))
         update();
     return false;
 }
