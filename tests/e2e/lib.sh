@@ -431,6 +431,26 @@ e2e_sink_silent() { ! e2e_sink_sounding "$1"; }
 e2e_sink_spans() { /usr/bin/python3 -c "$E2E_SINK_PY" spans "$1" "$1.times"; }
 e2e_sink_onset() { /usr/bin/python3 -c "$E2E_SINK_PY" onset "$1" "$1.times"; }
 
+# ---- Plasma on X11 ---------------------------------------------------------------------------
+# X11 as above, but the tray is plasmashell's StatusNotifierItem host: the icon is reached as the
+# host reaches it, through the item's own D-Bus methods and its exported menu.
+if [[ $E2E_VARIANT == plasma ]]; then
+    E2E_DRIVER=$(dirname "${BASH_SOURCE[0]}")/wayland_driver.py
+    e2e_drive() { /usr/bin/python3 "$E2E_DRIVER" "$@"; }
+    e2e_tray_icon_docked() { e2e_drive tray-item >/dev/null 2>&1; }
+    e2e_click_tray_icon() { # BUTTON
+        case $1 in
+        1) e2e_drive activate ;;
+        3) e2e_drive context-menu ;;
+        *) e2e_fail "no tray action for button $1" ;;
+        esac
+    }
+    e2e_tray_menu_choose() { # LABEL N
+        e2e_drive menu-click "$1" || e2e_fail "the tray menu has no item $1"
+        sleep 0.3
+    }
+fi
+
 # ---- Wayland -----------------------------------------------------------------------------------
 # No tool can send the program input events there: its controls are driven through the
 # accessibility bus, its tray item through the item's own D-Bus methods (wayland_driver.py), and

@@ -58,9 +58,14 @@ e2e_wait_until 5 e2e_box_gone '提示：' || e2e_fail "the confirmation stays"
 xdotool windowminimize "$window"
 e2e_wait_until 5 e2e_main_window_hidden || e2e_fail "the minimised window did not go to the tray"
 e2e_tray_icon_docked || e2e_fail "the tray icon went"
-e2e_click_tray_icon 3
-e2e_wait_until 5 e2e_menu_open || e2e_fail "a right click did not open the menu"
-e2e_choose_menu_item 1 # the first item, 隐藏: the menu still offers it
+if [[ $E2E_VARIANT == plasma ]]; then
+    # plasmashell draws the exported menu itself: the item is chosen there.
+    e2e_tray_menu_choose 隐藏 1 # the menu still offers it
+else
+    e2e_click_tray_icon 3
+    e2e_wait_until 5 e2e_menu_open || e2e_fail "a right click did not open the menu"
+    e2e_choose_menu_item 1 # the first item, 隐藏: the menu still offers it
+fi
 e2e_wait_until 5 e2e_main_window_hidden || e2e_fail "\"隐藏\" showed the window"
 e2e_click_tray_icon 1
 e2e_wait_until 5 e2e_has_main_window || e2e_fail "a left click did not bring the window back"
