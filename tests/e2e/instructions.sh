@@ -2,7 +2,11 @@
 # "说明" opens the instructions window, its caption empty; a picture of it is kept; "确  定" closes it. A termination
 # signal then ends the program at once, without a box, with status 0 and the tray icon gone.
 source "$(dirname "$0")/lib.sh"
-e2e_require_environment x11
+e2e_require_environment
+if [[ $E2E_VARIANT == wayland ]]; then
+    echo "SKIP: reads X11 window properties; on Wayland Qt 6.4 names the window itself"
+    exit 77
+fi
 
 e2e_start_program
 e2e_wait_until 10 e2e_has_main_window || e2e_fail "the main window was not mapped"
