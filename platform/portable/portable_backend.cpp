@@ -23,7 +23,7 @@ BackEnd createBackEnd(Clock & /*clock*/) {
     backEnd.heartbeat = std::make_unique<QTimerHeartbeat>();
     // The buses are connected to once the window is on the screen.
     backEnd.power = std::make_unique<DeferredPower>([]() -> std::unique_ptr<Power> {
-        return std::make_unique<DbusPower>(QDBusConnection::systemBus(),
+        return std::make_unique<DbusPower>(ReconnectingBus::systemBus(),
                                            QDBusConnection::sessionBus());
     });
     backEnd.sound = std::make_unique<UnavailableSound>();

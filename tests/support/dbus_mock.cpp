@@ -109,6 +109,10 @@ QStringList MockLog::newCalls() const {
     return callsIn(m_path, m_start);
 }
 
+QStringList callsInLog(const QString &path) {
+    return callsIn(path, 0);
+}
+
 QDBusMessage callMock(const QDBusConnection &bus, const QString &service, const QString &path,
                       const QString &method, const QVariantList &arguments) {
     QDBusMessage call = QDBusMessage::createMethodCall(

@@ -55,6 +55,9 @@ private:
     qint64 m_start = 0;
 };
 
+// Every method call that a dbusmock log holds, without the time stamps.
+QStringList callsInLog(const QString &path);
+
 // Calls a method of the Mock interface of a dbusmock object.
 QDBusMessage callMock(const QDBusConnection &bus, const QString &service, const QString &path,
                       const QString &method, const QVariantList &arguments);
