@@ -32,6 +32,10 @@ void prepareProcess();
 // before the first font is registered or set. May return an invalid future: nothing to wait for.
 std::future<void> prepareFonts();
 
+// Hands the memory that the process has freed back to the system, where the system's allocator
+// keeps it otherwise (after a dialog that took many megabytes has closed).
+void returnFreedMemory();
+
 // Create after the application object. `clock` outlives the back-end.
 BackEnd createBackEnd(Clock &clock);
 

@@ -3,6 +3,7 @@
 # the program loads at its first play.
 target_sources(doduvar_platform PRIVATE
     linux/aligned_heartbeat.cpp linux/aligned_heartbeat.h
+    linux/freed_memory.cpp
     linux/linux_backend.cpp
     linux/signal_termination_watcher.cpp linux/signal_termination_watcher.h
     linux/unique_fd.h

@@ -18,6 +18,8 @@ std::future<void> prepareFonts() {
     return {};
 }
 
+void returnFreedMemory() {}
+
 BackEnd createBackEnd(Clock & /*clock*/) {
     BackEnd backEnd;
     backEnd.heartbeat = std::make_unique<QTimerHeartbeat>();

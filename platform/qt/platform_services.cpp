@@ -19,7 +19,7 @@ namespace platform {
 
 PlatformServices::PlatformServices()
     : m_clock(std::make_unique<WallClock>())
-    , m_dialogs(std::make_unique<WidgetDialogs>())
+    , m_dialogs(std::make_unique<WidgetDialogs>(&returnFreedMemory))
     , m_tray(std::make_unique<SystemTrayIcon>())
     , m_look(std::make_unique<StyleLook>())
     , m_backEnd(createBackEnd(*m_clock)) {

@@ -7,6 +7,8 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPixmapCache>
+#include <QTimer>
 
 namespace platform {
 
@@ -104,15 +106,24 @@ void WidgetDialogs::bringOpenDialogsToFront() {
 }
 
 QString WidgetDialogs::chooseFileToOpen() {
-    // Qt's own dialog, so that it speaks Chinese whatever the desktop's language.
-    QWidget *owner = shownOwner();
-    ChineseFileDialog dialog(owner);
-    makeDialogOf(dialog, owner);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    if (run(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().constFirst();
+    QString chosen;
+    {
+        // Qt's own dialog, so that it speaks Chinese whatever the desktop's language.
+        QWidget *owner = shownOwner();
+        ChineseFileDialog dialog(owner);
+        makeDialogOf(dialog, owner);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        if (run(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            chosen = dialog.selectedFiles().constFirst();
+    }
+    // The dialog, its file model and its icons are gone: hand what they took back to the system,
+    // once what they left for the event loop to delete has gone too. The pictures of its icons
+    // and buttons stay in Qt's picture cache otherwise, until the next 30 s clean-up of it.
+    QPixmapCache::clear();
+    if (m_returnFreedMemory)
+        QTimer::singleShot(0, m_returnFreedMemory);
+    return chosen;
 }
 
 } // namespace platform

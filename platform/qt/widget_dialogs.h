@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class QDialog;
 
@@ -14,6 +15,11 @@ namespace platform {
 // owner window is shown they are its dialogs: transient for it and centred over it.
 class WidgetDialogs final : public Dialogs {
 public:
+    // `returnFreedMemory` hands the memory that the file dialog took back to the system once it
+    // has closed; none does nothing.
+    explicit WidgetDialogs(std::function<void()> returnFreedMemory = {})
+        : m_returnFreedMemory(std::move(returnFreedMemory)) {}
+
     void setOwnerWindow(QWidget *window) override { m_owner = window; }
     MessageBoxAnswer messageBox(const QString &text, MessageBoxFlags flags,
                                 const QString &title) override;
@@ -29,6 +35,7 @@ private:
     // Runs `dialog` modally and returns its result; it counts as open meanwhile.
     int run(QDialog &dialog);
 
+    std::function<void()> m_returnFreedMemory;
     QPointer<QWidget> m_owner;
     int m_openBoxes = 0;
     // The dialogs up now, in the order they were opened.

@@ -1,14 +1,17 @@
 // The real message box and open-file dialog: Chinese buttons whatever the locale, the flags, and
 // the timers running on while a box is up.
 
+#include "platform/backend.h"
 #include "platform/dialogs.h"
 #include "platform/heartbeat.h"
 #include "platform/qt/platform_services.h"
+#include "platform/qt/widget_dialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMap>
@@ -20,7 +23,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <fcntl.h>
 #include <memory>
+#include <sys/mman.h>
+#include <unistd.h>
 
 using platform::MessageBoxAnswer;
 
@@ -38,6 +44,8 @@ private slots:
     void openDialogsComeToTheFrontUnminimised();
     void openFileDialogSpeaksChineseAndCancels();
     void openFileDialogWritesItsColumnsTheChineseWay();
+    void theClosedFileDialogHandsItsMemoryBack();
+    void freedMemoryIncludesFontFilePages();
     void dialogsBelongToTheShownOwner_data();
     void dialogsBelongToTheShownOwner();
 
@@ -175,6 +183,62 @@ void TestPlatformDialogs::openFileDialogSpeaksChineseAndCancels() {
                  buttonTexts.contains(QStringLiteral("打开")),
              qPrintable(buttonTexts.join(QLatin1Char('|'))));
     QVERIFY2(buttonTexts.contains(QStringLiteral("取消")), qPrintable(buttonTexts.join('|')));
+}
+
+void TestPlatformDialogs::theClosedFileDialogHandsItsMemoryBack() {
+    int returns = 0;
+    platform::WidgetDialogs dialogs([&returns] { ++returns; });
+    QTimer::singleShot(0, this, [] {
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        QApplication::activeModalWidget()->close();
+    });
+    dialogs.chooseFileToOpen();
+    QCOMPARE(returns, 0); // not before what the dialog left to the event loop has gone
+    QTRY_COMPARE(returns, 1);
+}
+
+namespace {
+
+// The resident kilobytes of the mapping that starts at `start`, from /proc/self/smaps.
+qint64 residentKilobytes(const void *start) {
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (!smaps.open(QIODevice::ReadOnly | QIODevice::Text))
+        return -1;
+    const QByteArray mapping = QByteArray::number(quintptr(start), 16) + '-';
+    bool inside = false;
+    for (const QByteArray &line : smaps.readAll().split('\n')) {
+        if (line.startsWith("Rss:") && inside)
+            return line.mid(4).trimmed().split(' ').constFirst().toLongLong();
+        const qsizetype dash = line.indexOf('-');
+        if (dash > 0 && dash < line.indexOf(' '))
+            inside = line.startsWith(mapping);
+    }
+    return -1;
+}
+
+} // namespace
+
+void TestPlatformDialogs::freedMemoryIncludesFontFilePages() {
+    const QString font = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    const int fd = open(QFile::encodeName(font).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        QSKIP("no DejaVu Sans to map");
+    const auto size = size_t(lseek(fd, 0, SEEK_END));
+    void *mapped = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    close(fd);
+    QVERIFY(mapped != MAP_FAILED);
+    const auto *bytes = static_cast<const unsigned char *>(mapped);
+    unsigned sum = 0;
+    for (size_t i = 0; i < size; i += 4096)
+        sum += bytes[i]; // read as a font engine reads its face
+    QVERIFY(residentKilobytes(mapped) > 100);
+    platform::returnFreedMemory();
+    QCOMPARE(residentKilobytes(mapped), 0);
+    unsigned again = 0;
+    for (size_t i = 0; i < size; i += 4096)
+        again += bytes[i];
+    QCOMPARE(again, sum); // the file's bytes come back as they were
+    munmap(mapped, size);
 }
 
 void TestPlatformDialogs::openFileDialogWritesItsColumnsTheChineseWay() {
