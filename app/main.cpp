@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "app/desktop_identity.h"
 #include "app/lifecycle.h"
 #include "app/program.h"
 #include "platform/backend.h"
@@ -16,10 +17,7 @@ int main(int argc, char *argv[]) {
     // The font set-up goes on beside the start of the application object.
     std::future<void> fontsPrepared = platform::prepareFonts();
     platform::Application application(argc, argv);
-    // No display name: Qt would append it to every window title ("提示： — Doduvar"). The name is
-    // what the tray host shows; the desktop file names the program to the desktop.
-    QApplication::setApplicationName(QStringLiteral("Doduvar"));
-    QApplication::setDesktopFileName(QStringLiteral("org.doduvar.Doduvar"));
+    app::announceDesktopIdentity();
     // The program ends when the main window is destroyed, and only then.
     QApplication::setQuitOnLastWindowClosed(false);
     if (fontsPrepared.valid())

@@ -460,11 +460,12 @@ if [[ $E2E_VARIANT == wayland ]]; then
     e2e_drive() { /usr/bin/python3 "$E2E_DRIVER" "$@"; }
 
     # The compositor's views of the program: "ID SHELL BORDER X Y WIDTH HEIGHT TITLE", one a line.
+    # Its application id is its desktop entry's where that is installed, else its name.
     e2e_views() {
         swaymsg -t get_tree 2>/dev/null | /usr/bin/python3 -c '
 import json, sys
 def walk(node):
-    if node.get("app_id") == "org.doduvar.Doduvar" and node.get("visible"):
+    if node.get("app_id") in ("org.doduvar.Doduvar", "Doduvar") and node.get("visible"):
         r = node["rect"]
         print(node["id"], node.get("shell"), node.get("border"), r["x"], r["y"], r["width"],
               r["height"], node.get("name") or "")
