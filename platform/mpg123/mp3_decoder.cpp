@@ -4,6 +4,7 @@
 
 #include <mpg123.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -21,6 +22,10 @@ constexpr int framesChecked = 8;
 // How far past its ID3v2 tag the first frame of an MP3 may start (its own Info frame, and a little
 // junk left by a tag editor); a file whose first frame lies further in is something else.
 constexpr qint64 firstFrameReach = qint64{8} * 1024;
+// The most work one call of decode() does before it returns with what it has.
+constexpr qint64 callShareNs = 20'000'000;
+// Enough of the first frame for its Info tag.
+constexpr qint64 firstFrameKept = 256;
 // The lowest bit rate of MPEG audio: no file plays longer than its size at this rate.
 constexpr qint64 lowestBitsPerSecond = 8000;
 
@@ -42,8 +47,9 @@ QString refusal(const struct stat &status) {
 // Opens `path` for reading only if it is a regular file with something in it. The type is checked
 // before the path is opened, as opening a device or a named pipe can do things of its own, and
 // again on the descriptor: what was opened must be the file that was checked. Returns the
-// descriptor, or -1 with the reason in `problem`; its size in `bytes`.
-int openRegularFile(const QString &path, QString &problem, qint64 &bytes) {
+// descriptor, or -1 with the reason in `problem`; its size in `bytes`. An empty file holds no
+// MPEG audio: `empty` says so.
+int openRegularFile(const QString &path, QString &problem, qint64 &bytes, bool &empty) {
     const QByteArray name = QFile::encodeName(path);
     struct stat before {};
     if (::stat(name.constData(), &before) != 0) {
@@ -51,6 +57,7 @@ int openRegularFile(const QString &path, QString &problem, qint64 &bytes) {
         return -1;
     }
     problem = refusal(before);
+    empty = S_ISREG(before.st_mode) && before.st_size == 0;
     if (!problem.isEmpty())
         return -1;
     // Should the path be swapped for something else in between: no waiting for a pipe's writer,
@@ -88,15 +95,38 @@ qint64 id3v2Bytes(const unsigned char *head, size_t size) {
     return 10 + body + (footer ? 10 : 0);
 }
 
+// The frame count of the Info (or Xing) tag in the first frame of an MP3; -1 without one.
+qint64 infoTagFrames(const QByteArray &firstFrame) {
+    for (const char *name : {"Info", "Xing"}) {
+        const qsizetype at = firstFrame.indexOf(name);
+        // Right after the frame's header and side information.
+        if (at < 0 || at > 64 || at + 12 > firstFrame.size())
+            continue;
+        const auto word = [&](qsizetype from) {
+            quint32 value = 0;
+            for (qsizetype i = from; i < from + 4; ++i)
+                value = (value << 8) | quint8(firstFrame.at(i));
+            return value;
+        };
+        // The lowest bit of its flags: the count is there.
+        return (word(at + 4) & 1) != 0 ? qint64(word(at + 8)) : -1;
+    }
+    return -1;
+}
+
 } // namespace
 
 std::unique_ptr<Mp3Decoder> Mp3Decoder::open(const QString &path, Refusal &refusal,
                                              QString &problem) {
     refusal = Refusal::Unreadable;
     qint64 fileBytes = 0;
-    const int fd = openRegularFile(path, problem, fileBytes);
-    if (fd < 0)
+    bool empty = false;
+    const int fd = openRegularFile(path, problem, fileBytes, empty);
+    if (fd < 0) {
+        if (empty)
+            refusal = Refusal::NotMpegAudio;
         return nullptr;
+    }
     int error = MPG123_OK;
     mpg123_handle *handle = mpg123_new(nullptr, &error);
     if (!handle) {
@@ -172,9 +202,8 @@ QString Mp3Decoder::checkFirstFrames() {
             mpg123_getformat(m_handle, &rate, &channels, &encoding);
             m_format.sampleRate = int(rate);
             m_format.channels = channels;
-            long encoderDelay = -1;
-            mpg123_getstate(m_handle, MPG123_ENC_DELAY, &encoderDelay, nullptr);
-            if (encoderDelay >= 0) // an Info tag, hence a length counted by the encoder
+            // A length counted by the encoder (an Info tag's), not guessed from the bit rate.
+            if (infoTagFrames(m_firstFrame) > 0)
                 m_announcedFrames = mpg123_length(m_handle);
         } else if (result == MPG123_NEW_FORMAT || position != expectedNext ||
                    info.version != first.version || info.layer != first.layer ||
@@ -209,6 +238,7 @@ void Mp3Decoder::startPass() {
     mpg123_open_feed(m_handle);
     m_bytesSinceSound = 0;
     m_workSinceSoundNs = 0;
+    m_passBytes = 0;
     m_fileEnded = false;
 }
 
@@ -225,8 +255,16 @@ bool Mp3Decoder::feedMore() {
         m_fileEnded = true;
         return false;
     }
-    if (m_bytesSinceSound == 0 && ::lseek(m_fd.get(), 0, SEEK_CUR) == got)
+    const qint64 blockStart = m_passBytes;
+    m_passBytes += got;
+    if (blockStart == 0)
         m_tagBytes = id3v2Bytes(m_block.data(), size_t(got));
+    // The first frame's bytes, kept for its Info tag.
+    const qint64 from = std::max(blockStart, m_tagBytes);
+    const qint64 to = std::min(m_passBytes, m_tagBytes + firstFrameKept);
+    if (m_firstFrame.size() < firstFrameKept && from < to)
+        m_firstFrame.append(reinterpret_cast<const char *>(m_block.data()) + (from - blockStart),
+                            to - from);
     m_bytesSinceSound += got;
     mpg123_feed(m_handle, m_block.data(), size_t(got));
     return true;
@@ -257,6 +295,10 @@ Mp3Decoder::Chunk Mp3Decoder::decode(char *out, qint64 size) {
                 chunk.outcome = Outcome::Damaged;
                 break;
             }
+            // The caller's turn again, with what there is: whoever waits on it (a stop) does
+            // not wait for junk.
+            if (work.nsecsElapsed() >= callShareNs)
+                break;
             if (feedMore())
                 continue;
             chunk.outcome = m_problem.isEmpty() ? Outcome::PassEnded : Outcome::Damaged;

@@ -2,6 +2,7 @@
 
 #include "platform/linux/unique_fd.h"
 
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QString>
 #include <QtGlobal>
@@ -27,8 +28,8 @@ public:
     };
     // Why open() gave no decoder.
     enum class Refusal {
-        Unreadable, // not there, not a regular file, empty, or not to be read
-        NotMpegAudio,
+        Unreadable,   // not there, not a regular file, or not to be read
+        NotMpegAudio, // empty, or something else than MP3
     };
     // What a call to decode() ended with.
     enum class Outcome {
@@ -51,7 +52,8 @@ public:
     Q_DISABLE_COPY_MOVE(Mp3Decoder)
 
     const Format &format() const { return m_format; }
-    // Decodes up to `size` bytes, whole sample frames only, into `out`.
+    // Decodes up to `size` bytes, whole sample frames only, into `out`; fewer, with the outcome
+    // Decoding, after a share of work that found no sound (junk).
     Chunk decode(char *out, qint64 size);
     // Back to the first sample, for the next pass; false with the reason in problem().
     bool rewind();
@@ -76,11 +78,13 @@ private:
     std::vector<unsigned char> m_block;
     Format m_format;
     qint64 m_announcedFrames = -1;
-    // The ID3v2 tag before the first frame.
+    // The ID3v2 tag before the first frame, and the start of that frame.
     qint64 m_tagBytes = 0;
+    QByteArray m_firstFrame;
     // Of the pass under way: how much of the file, and how much work, since its last sample.
     qint64 m_bytesSinceSound = 0;
     qint64 m_workSinceSoundNs = 0;
+    qint64 m_passBytes = 0; // read in this pass
     bool m_fileEnded = false;
     QString m_problem;
 };

@@ -99,7 +99,7 @@ void Mp3Playback::told(quint64 request, const QString &path, const QString &prob
     if (failure.isEmpty() || request == m_lastFailedRequest)
         return;
     m_lastFailedRequest = request;
-    // reportFailure(failure);
+    reportFailure(failure);
 }
 
 } // namespace platform::playback

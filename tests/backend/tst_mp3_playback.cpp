@@ -22,6 +22,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -50,6 +51,9 @@ private:
     int m_fd;
     bool m_watching = false;
 };
+
+// The ticks of a matching second come within a second of real time of its first tick.
+constexpr int ticksOfASecondMs = 950;
 
 // Calls `request` on every 10 ms tick for `ms`, as the program's callers do through a matching
 // second. Returns the longest time between two ticks.
@@ -94,7 +98,10 @@ private slots:
     void laterRequestsForTheSoundingFile_data();
     void laterRequestsForTheSoundingFile();
     void anotherFileReplacesTheSound();
+    void stopSilencesAtOnce_data();
     void stopSilencesAtOnce();
+    void junkEndsThePassNotTheSound_data();
+    void junkEndsThePassNotTheSound();
     void requestsAfterAStop_data();
     void requestsAfterAStop();
     void nothingStaysAwakeAfterASound();
@@ -106,6 +113,8 @@ private slots:
 private:
     QString fixture(const QString &name) const { return m_files.filePath(name); }
     bool makeMp3(const QString &name, const QStringList &inputArguments);
+    bool makeAudio(const QString &name, const QStringList &arguments);
+    static bool writeWithInfoFrames(QByteArray mp3, const QString &path, quint32 frames);
     double now() const { return double(m_clock.nsecsElapsed()) / 1e6; }
     // Records `recording` while `scene` makes its requests and waits for their sound; `scene` is
     // given the time it starts at. False when the recording could not start.
@@ -122,6 +131,8 @@ private:
     QElapsedTimer m_clock;
     std::unique_ptr<platform::playback::Mp3Playback> m_sound;
     std::unique_ptr<WarningLog> m_warnings;
+    // What the back-end reported it could not play, in the user's words.
+    QStringList m_failures;
     QByteArray m_pulseServer;
 };
 
@@ -139,6 +150,7 @@ void TestMp3Playback::initTestCase() {
         {QStringLiteral("short.mp3"), sine(440, 0.3)},
         {QStringLiteral("stereo48.mp3"), sine(880, 1) + QStringList{"-ar", "48000", "-ac", "2"}},
         {QStringLiteral("mono22.mp3"), sine(660, 1) + QStringList{"-ar", "22050"}},
+        {QStringLiteral("three-seconds.mp3"), sine(440, 3)},
         // Half a second of 440 Hz, then half a second of 880 Hz: shows where in its pass a sound
         // is.
         {QStringLiteral("two-tone.mp3"),
@@ -177,6 +189,40 @@ void TestMp3Playback::initTestCase() {
     QVERIFY(paddedOpened);
     padded.write(toneBytes + QByteArray(qsizetype{100} * 1024, '\0'));
     padded.close();
+    // A long tail of zeros (1 MiB), junk no decoder can take for sound (16 MiB of text), and a
+    // gibibyte of zeros after 3 s of sound, the last made sparse: nothing is written for it.
+    QFile zeroTail(fixture("zero-tail.mp3"));
+    const bool zeroTailOpened = zeroTail.open(QIODevice::WriteOnly);
+    QVERIFY(zeroTailOpened);
+    zeroTail.write(toneBytes + QByteArray(qsizetype{1} << 20, '\0'));
+    zeroTail.close();
+    QFile junkRun(fixture("junk-run.mp3"));
+    const bool junkRunOpened = junkRun.open(QIODevice::WriteOnly);
+    QVERIFY(junkRunOpened);
+    junkRun.write(toneBytes);
+    const QByteArray junk = QByteArray("not sound ").repeated(100 * 1024);
+    for (int i = 0; i < 16; ++i)
+        junkRun.write(junk);
+    junkRun.write(toneBytes);
+    junkRun.close();
+    const bool sparseCopied = QFile::copy(fixture("three-seconds.mp3"), fixture("sparse.mp3"));
+    QVERIFY(sparseCopied);
+    QFile sparse(fixture("sparse.mp3"));
+    const bool sparseMade = sparse.resize(sparse.size() + (qint64{1} << 30));
+    QVERIFY(sparseMade);
+    // Files of other kinds under an MP3's name: a program, and AAC audio.
+    const bool programCopied =
+        QFile::copy(QCoreApplication::applicationFilePath(), fixture("program.mp3"));
+    QVERIFY(programCopied);
+    const bool aacMade =
+        makeAudio("aac.mp3", sine(440, 1) + QStringList{"-c:a", "aac", "-f", "adts"});
+    QVERIFY(aacMade);
+    // An Info tag that claims no frames, and one that claims a day of them.
+    for (const auto &[name, frames] :
+         {std::pair{"info-zero.mp3", 0U}, std::pair{"info-huge.mp3", 0x7fff0000U}}) {
+        const bool patched = writeWithInfoFrames(toneBytes, fixture(name), frames);
+        QVERIFY2(patched, name);
+    }
     const bool unreadableCopied = QFile::copy(fixture("tone.mp3"), fixture("unreadable.mp3"));
     QVERIFY(unreadableCopied);
     const bool madeUnreadable =
@@ -191,10 +237,26 @@ void TestMp3Playback::initTestCase() {
 }
 
 bool TestMp3Playback::makeMp3(const QString &name, const QStringList &inputArguments) {
+    return makeAudio(name, inputArguments + QStringList{"-c:a", "libmp3lame", "-b:a", "128k"});
+}
+
+bool TestMp3Playback::writeWithInfoFrames(QByteArray mp3, const QString &path, quint32 frames) {
+    qsizetype tag = mp3.indexOf("Info");
+    if (tag < 0)
+        tag = mp3.indexOf("Xing");
+    // The frame count follows the flags, whose lowest bit says it is there.
+    if (tag < 0 || (mp3.at(tag + 7) & 1) == 0)
+        return false;
+    for (int i = 0; i < 4; ++i)
+        mp3[tag + 8 + i] = char((frames >> (24 - 8 * i)) & 0xff);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(mp3) == mp3.size();
+}
+
+bool TestMp3Playback::makeAudio(const QString &name, const QStringList &arguments) {
     QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-                 QStringList{"-nostdin", "-loglevel", "error", "-y"} + inputArguments +
-                     QStringList{"-c:a", "libmp3lame", "-b:a", "128k", fixture(name)});
+    ffmpeg.start(QStringLiteral("ffmpeg"), QStringList{"-nostdin", "-loglevel", "error", "-y"} +
+                                               arguments + QStringList{fixture(name)});
     if (ffmpeg.waitForFinished(60'000) && ffmpeg.exitStatus() == QProcess::NormalExit &&
         ffmpeg.exitCode() == 0)
         return true;
@@ -205,7 +267,9 @@ bool TestMp3Playback::makeMp3(const QString &name, const QStringList &inputArgum
 
 void TestMp3Playback::init() {
     m_warnings = std::make_unique<WarningLog>();
+    m_failures.clear();
     m_sound = std::make_unique<platform::playback::Mp3Playback>();
+    m_sound->setFailureReport([this](const QString &reason) { m_failures.append(reason); });
 }
 
 void TestMp3Playback::cleanup() {
@@ -227,19 +291,28 @@ void TestMp3Playback::playsTheFileCountTimesWithoutGaps_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("count");
     QTest::addColumn<double>("seconds");
-    QTest::newRow("once") << "tone.mp3" << platform::Sound::once << 1.0;
-    QTest::newRow("three times") << "tone.mp3" << 3 << 3.0;
-    QTest::newRow("48 kHz stereo, twice") << "stereo48.mp3" << 2 << 2.0;
-    QTest::newRow("22.05 kHz mono, twice") << "mono22.mp3" << 2 << 2.0;
+    // Passes that kept the encoder's padding would leave gaps of 20 to 70 ms between them; a
+    // file whose Info tag is wrong has no trustworthy account of its padding.
+    QTest::addColumn<double>("longestGapMs");
+    QTest::newRow("once") << "tone.mp3" << platform::Sound::once << 1.0 << 20.0;
+    QTest::newRow("three times") << "tone.mp3" << 3 << 3.0 << 20.0;
+    QTest::newRow("48 kHz stereo, twice") << "stereo48.mp3" << 2 << 2.0 << 20.0;
+    QTest::newRow("22.05 kHz mono, twice") << "mono22.mp3" << 2 << 2.0 << 20.0;
     QTest::newRow("path with spaces, Chinese, #, %, ? and quotes")
-        << "a b 中文 #1 %20 ?x 'q' \"dq\".mp3" << platform::Sound::once << 1.0;
-    QTest::newRow("valid MP3 then zero padding, count 3") << "padded.mp3" << 3 << 3.0;
+        << "a b 中文 #1 %20 ?x 'q' \"dq\".mp3" << platform::Sound::once << 1.0 << 20.0;
+    QTest::newRow("valid MP3 then zero padding, count 3") << "padded.mp3" << 3 << 3.0 << 20.0;
+    // Read at disk speed: no second of silence between the passes.
+    QTest::newRow("valid MP3 then 1 MiB of zeros, count 3") << "zero-tail.mp3" << 3 << 3.0 << 20.0;
+    // No false "cut short".
+    QTest::newRow("an Info tag that claims no frames") << "info-zero.mp3" << 2 << 2.0 << 80.0;
+    QTest::newRow("an Info tag that claims a day of frames") << "info-huge.mp3" << 2 << 2.0 << 80.0;
 }
 
 void TestMp3Playback::playsTheFileCountTimesWithoutGaps() {
     QFETCH(QString, file);
     QFETCH(int, count);
     QFETCH(double, seconds);
+    QFETCH(double, longestGapMs);
     NullSinkRecording recording(m_clock);
     double requestMs = 0;
     const bool recorded = recordWhile(recording, [&](double startMs) {
@@ -257,8 +330,8 @@ void TestMp3Playback::playsTheFileCountTimesWithoutGaps() {
           span->startMs - requestMs, startedBy, span->lengthMs(),
           recording.longestSilenceMs(*span));
     QVERIFY2(qAbs(span->lengthMs() - seconds * 1000) <= 100, qPrintable(describe(span, requestMs)));
-    // Passes that kept the encoder's padding would leave gaps of 20 to 70 ms between them.
-    QVERIFY2(recording.longestSilenceMs(*span) < 20, qPrintable(describe(span, requestMs)));
+    QVERIFY2(recording.longestSilenceMs(*span) < longestGapMs,
+             qPrintable(describe(span, requestMs)));
     // Generous: the target of 150 ms is measured above, not held to on a loaded machine.
     QVERIFY2(startedBy < 500, qPrintable(describe(span, requestMs)));
     QVERIFY2(WarningLog::soFar().isEmpty(), qPrintable(WarningLog::soFar().join('\n')));
@@ -284,7 +357,7 @@ void TestMp3Playback::repeatedRequestsMakeOneSound() {
     double requestMs = 0;
     const bool recorded = recordWhile(recording, [&](double startMs) {
         requestMs = startMs;
-        onEveryTick(1000, [&] { m_sound->play(count, fixture(file)); });
+        onEveryTick(ticksOfASecondMs, [&] { m_sound->play(count, fixture(file)); });
         if (count > 1) {
             QTest::qWait(int(requestMs + seconds * 1000 - now()));
             m_sound->stop();
@@ -391,18 +464,36 @@ void TestMp3Playback::anotherFileReplacesTheSound() {
     QVERIFY(recording.toneAmplitude(880, switchedMs + 20, secondMs + 1000) > 2000);
 }
 
+void TestMp3Playback::stopSilencesAtOnce_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("stopAfterMs");
+    QTest::newRow("an alarm") << "tone.mp3" << 1500;
+    // Stopped, and the back-end ended, while the decoder goes through the junk ahead of what is
+    // heard.
+    QTest::newRow("1 GiB of zeros after 3 s of sound") << "sparse.mp3" << 1200;
+    QTest::newRow("16 MiB of junk after 1 s of sound") << "junk-run.mp3" << 500;
+}
+
 void TestMp3Playback::stopSilencesAtOnce() {
+    QFETCH(QString, file);
+    QFETCH(int, stopAfterMs);
     m_sound->stop(); // nothing plays: no effect
-    const QString file = fixture("tone.mp3");
     NullSinkRecording recording(m_clock);
     double requestMs = 0;
     double stopMs = 0;
+    qint64 stopCallMs = 0;
+    qint64 endCallMs = 0;
     const bool recorded = recordWhile(recording, [&](double startMs) {
         requestMs = startMs;
-        m_sound->play(100, file);
-        QTest::qWait(1500);
+        m_sound->play(100, fixture(file));
+        QTest::qWait(stopAfterMs);
         stopMs = now();
+        QElapsedTimer call;
+        call.start();
         m_sound->stop();
+        stopCallMs = call.restart();
+        m_sound.reset(); // as at the program's end
+        endCallMs = call.elapsed();
         QTest::qWait(700);
     });
     QVERIFY2(recorded, "the recording did not start");
@@ -413,7 +504,43 @@ void TestMp3Playback::stopSilencesAtOnce() {
     qInfo("silent %.0f to %.0f ms after stop()", span->endMs - stopMs, silentBy);
     QVERIFY2(span->startMs - requestMs < 500, qPrintable(describe(span, requestMs)));
     QVERIFY2(silentBy <= 100, qPrintable(describe(span, stopMs)));
-    QVERIFY(WarningLog::soFar().isEmpty());
+    qInfo("stop() took %lld ms, ending the back-end %lld ms", stopCallMs, endCallMs);
+    QVERIFY2(stopCallMs < 50, qPrintable(QString::number(stopCallMs)));
+    QVERIFY2(endCallMs < 500, qPrintable(QString::number(endCallMs)));
+}
+
+void TestMp3Playback::junkEndsThePassNotTheSound_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<double>("passSeconds");
+    QTest::newRow("1 GiB of zeros after 3 s of sound") << "sparse.mp3" << 3.0;
+    QTest::newRow("16 MiB of junk after 1 s of sound") << "junk-run.mp3" << 1.0;
+}
+
+// Junk that goes on for mebibytes ends the pass it is in, with a warning, and the next pass plays.
+void TestMp3Playback::junkEndsThePassNotTheSound() {
+    QFETCH(QString, file);
+    QFETCH(double, passSeconds);
+    NullSinkRecording recording(m_clock);
+    double requestMs = 0;
+    qint64 longestGap = 0;
+    const bool recorded = recordWhile(recording, [&](double startMs) {
+        requestMs = startMs;
+        longestGap = onEveryTick(ticksOfASecondMs, [&] { m_sound->play(2, fixture(file)); });
+        QTest::qWait(int(requestMs + 2 * passSeconds * 1000 + 800 - now()));
+    });
+    QVERIFY2(recorded, "the recording did not start");
+
+    QVERIFY2(longestGap < 200, qPrintable(QString::number(longestGap)));
+    const auto span = recording.sounding();
+    QVERIFY2(span, "nothing was heard");
+    qInfo("sounded %.0f ms; longest silence inside %.0f ms", span->lengthMs(),
+          recording.longestSilenceMs(*span));
+    QVERIFY2(qAbs(span->lengthMs() - 2 * passSeconds * 1000) <= 200,
+             qPrintable(describe(span, requestMs)));
+    QVERIFY2(recording.longestSilenceMs(*span) < 150, qPrintable(describe(span, requestMs)));
+    QCOMPARE(WarningLog::soFar().size(), 1);
+    QVERIFY2(WarningLog::soFar().at(0).contains(QStringLiteral("no sound in the 4.0 MiB after it")),
+             qPrintable(WarningLog::soFar().at(0)));
 }
 
 void TestMp3Playback::requestsAfterAStop_data() {
@@ -477,27 +604,32 @@ void TestMp3Playback::nothingStaysAwakeAfterASound() {
 void TestMp3Playback::badFilesWarnOnceAndMakeNoNoise_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("reason");
-    QTest::addColumn<bool>("sounds");
+    QTest::addColumn<QString>("failure"); // what the user is told; empty: it sounds
     QTest::addColumn<bool>("opened");
-    const auto row = [](const char *name, const char *file, const char *reason, bool sounds,
+    const auto row = [](const char *name, const char *file, const char *reason, const char *failure,
                         bool opened) {
-        QTest::newRow(name) << QString::fromUtf8(file) << QString::fromUtf8(reason) << sounds
-                            << opened;
+        QTest::newRow(name) << QString::fromUtf8(file) << QString::fromUtf8(reason)
+                            << QString::fromUtf8(failure) << opened;
     };
-    row("missing", "missing.mp3", "No such file or directory", false, false);
-    row("empty", "empty.mp3", "empty", false, false);
-    row("a text file named .mp3", "text.mp3", "no MPEG audio", false, true);
-    row("truncated: what is left of it plays", "truncated.mp3", "cut short", true, true);
-    row("unreadable", "unreadable.mp3", "Permission denied", false, false);
-    row("a folder", "folder.mp3", "folder", false, false);
-    row("a named pipe: no waiting for a writer", "pipe.mp3", "not a regular file", false, false);
-    row("a device node as ringtone", "device.mp3", "not a regular file", false, false);
+    const char *const unreadable = "文件不存在或无法读取";
+    const char *const notMp3 = "文件不是可以播放的 MP3";
+    row("missing", "missing.mp3", "No such file or directory", unreadable, false);
+    row("empty", "empty.mp3", "empty", notMp3, false);
+    row("a text file named .mp3", "text.mp3", "no MPEG audio", notMp3, true);
+    row("a program named .mp3", "program.mp3", "no MPEG audio", notMp3, true);
+    row("AAC audio named .mp3", "aac.mp3", "no MPEG audio", notMp3, true);
+    row("truncated: what is left of it plays", "truncated.mp3", "cut short", "", true);
+    row("unreadable", "unreadable.mp3", "Permission denied", unreadable, false);
+    row("a folder", "folder.mp3", "folder", unreadable, false);
+    row("a named pipe: no waiting for a writer", "pipe.mp3", "not a regular file", unreadable,
+        false);
+    row("a device node as ringtone", "device.mp3", "not a regular file", unreadable, false);
 }
 
 void TestMp3Playback::badFilesWarnOnceAndMakeNoNoise() {
     QFETCH(QString, file);
     QFETCH(QString, reason);
-    QFETCH(bool, sounds);
+    QFETCH(QString, failure);
     QFETCH(bool, opened);
     if (file == QLatin1String("unreadable.mp3") && ::geteuid() == 0)
         QSKIP("running as root, which reads any file whatever its permissions");
@@ -510,7 +642,7 @@ void TestMp3Playback::badFilesWarnOnceAndMakeNoNoise() {
     qint64 longestGap = 0;
     const bool recorded = recordWhile(recording, [&](double startMs) {
         requestMs = startMs;
-        longestGap = onEveryTick(1000, [&] { m_sound->play(100, path); });
+        longestGap = onEveryTick(ticksOfASecondMs, [&] { m_sound->play(100, path); });
         QTest::qWait(400);
         m_sound->stop();
     });
@@ -521,12 +653,15 @@ void TestMp3Playback::badFilesWarnOnceAndMakeNoNoise() {
     QVERIFY2(WarningLog::soFar().at(0).contains(path) && WarningLog::soFar().at(0).contains(reason),
              qPrintable(WarningLog::soFar().at(0)));
     const auto span = recording.sounding(requestMs);
-    QVERIFY2(bool(span) == sounds, qPrintable(describe(span, requestMs)));
+    QVERIFY2(bool(span) == failure.isEmpty(), qPrintable(describe(span, requestMs)));
+    // Once for the second's requests.
+    QCOMPARE(m_failures, failure.isEmpty() ? QStringList() : QStringList{failure});
     // Anything but a regular file is refused before it is opened.
     QCOMPARE(watch.opened(), opened);
     // Once a request, not once for good.
     m_sound->play(100, path);
     QTRY_COMPARE(WarningLog::soFar().size(), 2);
+    QCOMPARE(m_failures.size(), failure.isEmpty() ? 0 : 2);
 }
 
 void TestMp3Playback::soundServerTrouble_data() {
@@ -535,20 +670,23 @@ void TestMp3Playback::soundServerTrouble_data() {
     QTest::addColumn<int>("serverDiesAfterMs");   // -1: it does not
     QTest::addColumn<int>("serverBackAfterMs");   // -1: it does not come back
     QTest::addColumn<QStringList>("warned");
+    QTest::addColumn<QStringList>("failures");
+    const QStringList noServer{QStringLiteral("找不到声音服务")};
     const QString gone = QStringLiteral("the sound stopped: the sound server is gone");
     const QString noOutput = QStringLiteral("there is no sound output");
-    QTest::newRow("no sound server") << "tone.mp3" << -1 << -1 << -1 << QStringList{noOutput};
+    QTest::newRow("no sound server")
+        << "tone.mp3" << -1 << -1 << -1 << QStringList{noOutput} << noServer;
     QTest::newRow("the server starts after the set second")
-        << "tone.mp3" << 1500 << -1 << -1 << QStringList{};
+        << "tone.mp3" << 1500 << -1 << -1 << QStringList{} << QStringList{};
     QTest::newRow("the server starts after it was reported missing")
-        << "tone.mp3" << 4000 << -1 << -1 << QStringList{noOutput};
+        << "tone.mp3" << 4000 << -1 << -1 << QStringList{noOutput} << noServer;
     QTest::newRow("the sound server goes away during an alarm")
-        << "tone.mp3" << 0 << 500 << -1 << QStringList{gone};
+        << "tone.mp3" << 0 << 500 << -1 << QStringList{gone} << QStringList{};
     QTest::newRow("the sound server is restarted during an alarm")
-        << "tone.mp3" << 0 << 500 << 1500 << QStringList{gone};
+        << "tone.mp3" << 0 << 500 << 1500 << QStringList{gone} << QStringList{};
     // Within a second of each other: the second fault is told a second after the first.
     QTest::newRow("truncated file, then the server dies")
-        << "truncated.mp3" << 0 << 400 << -1 << QStringList{"cut short", gone};
+        << "truncated.mp3" << 0 << 400 << -1 << QStringList{"cut short", gone} << QStringList{};
 }
 
 // The back-end on a sound server of the test's own, which it starts and stops: an alarm's worth of
@@ -560,6 +698,7 @@ void TestMp3Playback::soundServerTrouble() {
     QFETCH(int, serverDiesAfterMs);
     QFETCH(int, serverBackAfterMs);
     QFETCH(QStringList, warned);
+    QFETCH(QStringList, failures);
     qputenv("PULSE_SERVER", privateServer().toUtf8());
     QProcess server;
     if (serverStartsAfterMs == 0)
@@ -569,10 +708,10 @@ void TestMp3Playback::soundServerTrouble() {
             server.kill();
             server.waitForFinished(5000);
         });
-    qint64 longestGap = onEveryTick(1000, [&] { m_sound->play(100, fixture(file)); });
+    qint64 longestGap = onEveryTick(ticksOfASecondMs, [&] { m_sound->play(100, fixture(file)); });
     const int returnAfterMs = serverStartsAfterMs > 0 ? serverStartsAfterMs : serverBackAfterMs;
     longestGap = std::max(longestGap,
-                          onEveryTick(returnAfterMs > 0 ? returnAfterMs - 1000
+                          onEveryTick(returnAfterMs > 0 ? returnAfterMs - ticksOfASecondMs
                                                         : std::max(serverDiesAfterMs, 3000) + 700,
                                       [] {}));
     QVERIFY2(longestGap < 200, qPrintable(QString::number(longestGap)));
@@ -592,6 +731,7 @@ void TestMp3Playback::soundServerTrouble() {
     for (int i = 0; i < warned.size(); ++i)
         QVERIFY2(warnings.at(i).contains(fixture(file)) && warnings.at(i).contains(warned.at(i)),
                  qPrintable(warnings.join('\n')));
+    QCOMPARE(m_failures, failures);
     server.kill();
     server.waitForFinished(5000);
 }
