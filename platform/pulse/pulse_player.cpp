@@ -50,8 +50,7 @@ PulsePlayer::PulsePlayer(TroubleReport report)
     if (m_wakeFd >= 0) {
         m_wakeWatch =
             api->io_new(api, m_wakeFd, PA_IO_EVENT_INPUT, &PulsePlayer::onWorkPosted, this);
-        m_feedDue = api->defer_new(api, &PulsePlayer::onFeedDue, this);
-        api->defer_enable(m_feedDue, 0);
+        m_feedDue = api->time_new(api, nullptr, &PulsePlayer::onFeedDue, this);
         if (pa_threaded_mainloop_start(m_loop) >= 0)
             return;
     }
@@ -68,7 +67,7 @@ PulsePlayer::~PulsePlayer() {
             disconnectServer();
             pa_mainloop_api *api = pa_threaded_mainloop_get_api(m_loop);
             api->io_free(m_wakeWatch);
-            api->defer_free(m_feedDue);
+            api->time_free(m_feedDue);
         }
         pa_threaded_mainloop_stop(m_loop);
         pa_threaded_mainloop_free(m_loop);
@@ -138,7 +137,7 @@ void PulsePlayer::resume() {
         m_drain = nullptr;
     }
     m_draining = false;
-    pa_threaded_mainloop_get_api(m_loop)->defer_enable(m_feedDue, 1);
+    feedSoon();
 }
 
 void PulsePlayer::stop() {
@@ -225,7 +224,7 @@ void PulsePlayer::dropStream() {
     m_framesWritten = 0;
     m_sinceFirstWrite.invalidate();
     if (m_feedDue)
-        pa_threaded_mainloop_get_api(m_loop)->defer_enable(m_feedDue, 0);
+        pa_threaded_mainloop_get_api(m_loop)->time_restart(m_feedDue, nullptr);
 }
 
 void PulsePlayer::keepLooking() {
@@ -349,8 +348,17 @@ void PulsePlayer::onWritable(pa_stream *, size_t, void *player) {
     static_cast<PulsePlayer *>(player)->feed();
 }
 
-void PulsePlayer::onFeedDue(pa_mainloop_api *api, pa_defer_event *event, void *player) {
-    api->defer_enable(event, 0);
+// A timer due at once, not a deferred event: while a deferred event is on, the loop looks at
+// nothing else, not even at work posted to it.
+void PulsePlayer::feedSoon() {
+    struct timeval due {};
+    pa_gettimeofday(&due);
+    pa_threaded_mainloop_get_api(m_loop)->time_restart(m_feedDue, &due);
+}
+
+void PulsePlayer::onFeedDue(pa_mainloop_api *api, pa_time_event *event, const struct timeval *,
+                            void *player) {
+    api->time_restart(event, nullptr);
     static_cast<PulsePlayer *>(player)->feed();
 }
 
@@ -375,7 +383,7 @@ void PulsePlayer::feed() {
     if (!m_source->finished()) {
         // More is wanted: on the loop's next turn, after whatever was posted meanwhile.
         if (writable > size_t(std::max<qint64>(filled, 0)) || filled == 0)
-            pa_threaded_mainloop_get_api(m_loop)->defer_enable(m_feedDue, 1);
+            feedSoon();
         return;
     }
     // All of it is with the server: once the server has played it out, the stream goes.

@@ -80,14 +80,14 @@ private:
     void connectStream();
     void dropStream();
     void feed();
-    void scheduleFeed();
+    void feedSoon();
     void keepLooking();
     void stopLooking();
     void report(Trouble trouble, const QString &detail);
 
     static void onWorkPosted(pa_mainloop_api *, pa_io_event *, int fd, pa_io_event_flags_t,
                              void *player);
-    static void onFeedDue(pa_mainloop_api *, pa_defer_event *, void *player);
+    static void onFeedDue(pa_mainloop_api *, pa_time_event *, const struct timeval *, void *player);
     static void onLookAgain(pa_mainloop_api *, pa_time_event *, const struct timeval *,
                             void *player);
     static void onContextState(pa_context *, void *player);
@@ -103,7 +103,7 @@ private:
     std::vector<Work> m_work; // guarded by m_workLock
 
     // On the player's thread only.
-    pa_defer_event *m_feedDue = nullptr;
+    pa_time_event *m_feedDue = nullptr;
     pa_time_event *m_lookAgain = nullptr;
     pa_context *m_context = nullptr;
     pa_stream *m_stream = nullptr;
