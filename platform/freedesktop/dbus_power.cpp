@@ -70,7 +70,11 @@ DbusPower::DbusPower(std::unique_ptr<ReconnectingBus> systemBus, const QDBusConn
     , m_systemBus(std::move(systemBus))
     , m_sessionBus(sessionBus)
     , m_sessionManagers(sessionManagers())
-    , m_sessionManagersOnBus(sessionBus, servicesOf(m_sessionManagers), questionTimeoutMs) {}
+    , m_sessionManagersOnBus(sessionBus, servicesOf(m_sessionManagers), questionTimeoutMs) {
+    // Connected now, when the back-end is made after the first frame, rather than at the set
+    // second.
+    m_systemBus->connection();
+}
 
 DbusPower::~DbusPower() = default;
 
