@@ -7,7 +7,11 @@
 # still brings the window back. A plausible one reaches the compositor as before. The driver also
 # reads the item names of each host's watcher, GNOME's "NAME@/PATH" among them.
 source "$(dirname "$0")/lib.sh"
-e2e_require_environment wayland
+e2e_require_environment
+if ! e2e_wayland; then
+    echo "SKIP: activation tokens reach the window only on Wayland, this is $E2E_VARIANT"
+    exit 77
+fi
 
 [[ $(e2e_drive item-address ':1.50@/StatusNotifierItem') == ':1.50 /StatusNotifierItem' ]] ||
     e2e_fail "GNOME's item name is not read as bus name and path"

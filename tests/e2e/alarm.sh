@@ -60,7 +60,7 @@ target=$((E2E_MIDNIGHT + set)) # the real start of the set second
 
 e2e_wait_until $((set + 10)) e2e_sink_sounding "$recording" || e2e_fail "the alarm was not heard"
 e2e_screenshot "$window" alarm_ringing
-if [[ $E2E_VARIANT == wayland ]]; then
+if e2e_wayland; then
     # Through the tray this time: the exported menu offers "关闭闹钟" while the alarm rings.
     e2e_drive menu | grep -qx 关闭闹钟 || e2e_fail "the ringing alarm offers no 关闭闹钟 in the tray menu"
     stopped=$EPOCHREALTIME

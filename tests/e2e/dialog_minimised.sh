@@ -8,8 +8,8 @@
 # front, and the tray's restore brings them back too.
 source "$(dirname "$0")/lib.sh"
 e2e_require_environment
-if [[ $E2E_VARIANT == wayland ]]; then
-    echo "SKIP: a client cannot minimise another's window on sway"
+if e2e_wayland; then
+    echo "SKIP: on Wayland the compositor never tells the program of a minimise"
     exit 77
 fi
 

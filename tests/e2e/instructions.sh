@@ -3,7 +3,7 @@
 # signal then ends the program at once, without a box, with status 0 and the tray icon gone.
 source "$(dirname "$0")/lib.sh"
 e2e_require_environment
-if [[ $E2E_VARIANT == wayland ]]; then
+if e2e_wayland; then
     echo "SKIP: reads X11 window properties; on Wayland Qt 6.4 names the window itself"
     exit 77
 fi

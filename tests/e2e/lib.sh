@@ -17,6 +17,8 @@ e2e_fail() {
 # The desktop of the test environment: x11 or wayland (scripts/testenv). The helpers below are
 # X11's; at the end of this file Wayland's replace those that must work otherwise there.
 E2E_VARIANT=${DODUVAR_TEST_VARIANT:-x11}
+# True on a Wayland desktop: sway (wayland) or GNOME Shell (gnome).
+e2e_wayland() { [[ $E2E_VARIANT == wayland || $E2E_VARIANT == gnome ]]; }
 # About how long one click on a spin arrow takes, for a test that must set a time ahead.
 E2E_CLICK_SECONDS=0.12
 [[ $E2E_VARIANT == x11 ]] || E2E_CLICK_SECONDS=0.4
@@ -455,7 +457,7 @@ fi
 # No tool can send the program input events there: its controls are driven through the
 # accessibility bus, its tray item through the item's own D-Bus methods (wayland_driver.py), and
 # its windows are seen in the compositor's tree (swaymsg).
-if [[ $E2E_VARIANT == wayland ]]; then
+if e2e_wayland; then
     E2E_DRIVER=$(dirname "${BASH_SOURCE[0]}")/wayland_driver.py
     e2e_drive() { /usr/bin/python3 "$E2E_DRIVER" "$@"; }
 
@@ -535,5 +537,17 @@ walk(json.load(sys.stdin))'
         geometry=$(e2e_views | awk -v id="$1" '$1 == id { printf "%d,%d %dx%d", $4, $5, $6, $7 }')
         [[ -n $geometry ]] || e2e_fail "no view $1 to take a picture of"
         grim -g "$geometry" "$E2E_ARTIFACTS/$2.png"
+    }
+fi
+
+# ---- GNOME Shell on Wayland --------------------------------------------------------------------
+# As on sway, but the windows are seen in GNOME Shell's own list and pictured by its screenshots.
+if [[ $E2E_VARIANT == gnome ]]; then
+    e2e_views() { e2e_drive gnome-views 2>/dev/null; }
+    e2e_screenshot() { # ID NAME
+        local x y w h
+        read -r x y w h <<<"$(e2e_views | awk -v id="$1" '$1 == id { print $4, $5, $6, $7 }')"
+        [[ -n $w ]] || e2e_fail "no view $1 to take a picture of"
+        e2e_drive gnome-screenshot "$x" "$y" "$w" "$h" "$E2E_ARTIFACTS/$2.png"
     }
 fi

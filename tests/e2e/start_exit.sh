@@ -8,7 +8,7 @@ e2e_require_environment
 e2e_start_program
 e2e_wait_until 10 e2e_has_main_window || e2e_fail "the main window was not mapped"
 window=$(e2e_main_window)
-if [[ $E2E_VARIANT != wayland ]]; then
+if ! e2e_wayland; then
     xwininfo -id "$window" | grep -q 'Absolute upper-left X:  50' || e2e_fail "not at x 50"
     # _MOTIF_WM_HINTS: flags, functions, decorations: decorations 0 means no system frame.
     xprop -id "$window" _MOTIF_WM_HINTS | grep -Eq '= 0x2, 0x[0-9a-f]+, 0x0,' ||

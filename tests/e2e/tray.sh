@@ -24,7 +24,7 @@ e2e_wait_until 5 e2e_has_main_window || e2e_fail "\"显示\" did not show the wi
 e2e_tray_menu_choose 隐藏 1
 e2e_wait_until 5 hidden || e2e_fail "\"隐藏\" did not hide the window"
 
-if [[ $E2E_VARIANT == wayland ]]; then
+if e2e_wayland; then
     e2e_click_tray_icon 3
     sleep 0.5
     [[ -z $(e2e_views) ]] || e2e_fail "the host's ContextMenu opened a window: $(e2e_views)"

@@ -15,6 +15,7 @@
 #   menu-click LABEL         sends the menu item LABEL the Event "clicked", as a host does
 #
 # Exit status 1 with a message when what is asked for is not there.
+import json
 import sys
 import time
 import warnings
@@ -229,6 +230,34 @@ def menu_click(label):
     fail("no visible menu item %s (the menu shows %s)" % (label, [t for _, t in items]))
 
 
+# ---- GNOME Shell (--unsafe-mode): its window list and screenshots ----------------------------
+
+GNOME_VIEWS = """global.get_window_actors().map(a => a.meta_window)
+    .filter(w => w.get_wm_class() === 'org.doduvar.Doduvar' && !w.minimized &&
+                 w.showing_on_its_workspace())
+    .map(w => { const r = w.get_frame_rect();
+                return [w.get_id(), 'xdg_shell', 'csd', r.x, r.y, r.width, r.height,
+                        w.get_title() || ''].join(' '); })
+    .join('\\n')"""
+
+
+def gnome_eval(script):
+    shell = bus().get_object("org.gnome.Shell", "/org/gnome/Shell")
+    ok, result = shell.Eval(script, dbus_interface="org.gnome.Shell")
+    if not ok:
+        fail("GNOME Shell could not evaluate the script: %s" % result)
+    return json.loads(result) if result else ""
+
+
+def gnome_screenshot(x, y, width, height, path):
+    shot = bus().get_object("org.gnome.Shell.Screenshot", "/org/gnome/Shell/Screenshot")
+    ok, _ = shot.ScreenshotArea(dbus.Int32(x), dbus.Int32(y), dbus.Int32(width),
+                                dbus.Int32(height), False, path,
+                                dbus_interface="org.gnome.Shell.Screenshot")
+    if not ok:
+        fail("GNOME Shell took no screenshot")
+
+
 def main(argv):
     command, args = argv[1], argv[2:]
     if command == "click":
@@ -250,6 +279,12 @@ def main(argv):
         type_text(*args)
     elif command == "tray-item":
         print(*tray_item())
+    elif command == "gnome-views":
+        views = gnome_eval(GNOME_VIEWS)
+        if views:
+            print(views)
+    elif command == "gnome-screenshot":
+        gnome_screenshot(*(int(a) for a in args[:4]), args[4])
     elif command == "activation-token":
         item_proxy().ProvideXdgActivationToken(args[0], dbus_interface=ITEM)
     elif command == "item-address":

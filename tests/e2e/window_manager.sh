@@ -7,7 +7,7 @@
 source "$(dirname "$0")/lib.sh"
 e2e_require_environment
 
-if [[ $E2E_VARIANT == wayland ]]; then
+if e2e_wayland; then
     protocol=$E2E_ARTIFACTS/wayland_protocol.log
     e2e_start_program env WAYLAND_DEBUG=client 2>"$protocol"
 else
@@ -21,7 +21,7 @@ window=$(e2e_main_window)
 # The confirmation of "启动" (关机 at 00:00:00, which the real clock does not reach meanwhile).
 e2e_click_window 305 53 # "启动" at 279..331, 37..69
 e2e_wait_until 10 e2e_box_up '提示：' || e2e_fail "arming showed no confirmation"
-if [[ $E2E_VARIANT == wayland ]]; then
+if e2e_wayland; then
     # The main window's toplevel is the first; the box's is given it as parent.
     main=$(grep -o -m 1 'xdg_surface@[0-9]*\.get_toplevel(new id xdg_toplevel@[0-9]*)' "$protocol" |
         grep -o 'xdg_toplevel@[0-9]*')
