@@ -233,7 +233,7 @@ def menu_click(label):
 # ---- GNOME Shell (--unsafe-mode): its window list and screenshots ----------------------------
 
 GNOME_VIEWS = """global.get_window_actors().map(a => a.meta_window)
-    .filter(w => w.get_wm_class() === 'org.doduvar.Doduvar' && !w.minimized &&
+    .filter(w => ['org.doduvar.Doduvar', 'Doduvar'].includes(w.get_wm_class()) && !w.minimized &&
                  w.showing_on_its_workspace())
     .map(w => { const r = w.get_frame_rect();
                 return [w.get_id(), 'xdg_shell', 'csd', r.x, r.y, r.width, r.height,
@@ -283,6 +283,10 @@ def main(argv):
         views = gnome_eval(GNOME_VIEWS)
         if views:
             print(views)
+    elif command == "gnome-app-id":
+        print(gnome_eval("""global.get_window_actors().map(a => a.meta_window)
+            .filter(w => w.get_title() === 'Doduvar' && w.get_frame_rect().width === 400)
+            .map(w => w.get_wm_class()).join('')"""))
     elif command == "gnome-screenshot":
         gnome_screenshot(*(int(a) for a in args[:4]), args[4])
     elif command == "activation-token":

@@ -23,6 +23,10 @@ wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
 
 # The application id of the shown main window, as the compositor has it.
 app_id() {
+    if [[ $E2E_VARIANT == gnome ]]; then
+        e2e_drive gnome-app-id
+        return
+    fi
     swaymsg -t get_tree | /usr/bin/python3 -c '
 import json, sys
 def walk(node):
@@ -40,7 +44,7 @@ for case in "uninstalled:$work/nothing:Doduvar" \
     e2e_start_program env XDG_DATA_HOME="$work/nothing" XDG_DATA_DIRS="$data_dirs"
     trap cleanup EXIT
     e2e_wait_until 10 e2e_has_main_window || e2e_fail "$name: no main window"
-    if [[ $E2E_VARIANT == wayland ]]; then
+    if e2e_wayland; then
         got=$(app_id)
         [[ $got == "$expected" ]] || e2e_fail "$name: the application id is $got, not $expected"
     else
