@@ -74,16 +74,22 @@ DbusNotifications::DbusNotifications(BusFactory bus, QObject *parent)
 DbusNotifications::~DbusNotifications() = default;
 
 QDBusConnection &DbusNotifications::bus() {
-    if (m_bus)
-        return *m_bus;
-    m_bus = m_busFactory();
-    // Filtered again in the slots: the bus delivers what the name's owner sends, and only the
-    // ids that this connection was given count.
-    m_bus->connect(service, path, interface, QStringLiteral("ActionInvoked"), this,
-                   SLOT(onActionInvoked(QDBusMessage)));
-    m_bus->connect(service, path, interface, QStringLiteral("NotificationClosed"), this,
-                   SLOT(onClosed(QDBusMessage)));
+    if (!m_bus)
+        m_bus = m_busFactory();
     return *m_bus;
+}
+
+void DbusNotifications::listen() {
+    if (m_listening)
+        return;
+    m_listening = true;
+    // Only from the first notification on: the server's signals about every other program's
+    // notifications would wake an idle program. Filtered again in the slots: the bus delivers what
+    // the name's owner sends, and only the ids that this connection was given count.
+    bus().connect(service, path, interface, QStringLiteral("ActionInvoked"), this,
+                  SLOT(onActionInvoked(QDBusMessage)));
+    bus().connect(service, path, interface, QStringLiteral("NotificationClosed"), this,
+                  SLOT(onClosed(QDBusMessage)));
 }
 
 Notifications::Id DbusNotifications::show(const Notice &notice, Id replacing) {
@@ -95,6 +101,7 @@ Notifications::Id DbusNotifications::show(const Notice &notice, Id replacing) {
         m_shown.erase(old);
     }
     m_shown.insert(id, Shown());
+    listen();
     if (!bus().isConnected()) {
         notShown(id, QStringLiteral("no session bus"));
         return id;

@@ -50,6 +50,7 @@ private:
     };
 
     QDBusConnection &bus();
+    void listen();
     void askCapabilities(Id id, const Notice &notice, const Shown &replaced);
     void notify(Id id, const Notice &notice, bool withAction, const Shown &replaced);
     void closeOnServer(const Shown &shown);
@@ -62,6 +63,7 @@ private:
     QHash<Id, Shown> m_shown;
     Id m_lastId = 0;
     bool m_warned = false;
+    bool m_listening = false;
 };
 
 } // namespace platform

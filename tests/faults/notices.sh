@@ -4,8 +4,8 @@
 #
 # The notifications that tell what could not happen, at the test environment's mock notification
 # server: a set second that the clock was set past (twice, as a resume from sleep looks to the
-# program: a clock set, to which the heartbeat wakes at once) and a shutdown that logind refuses.
-# Nothing fires late, and the window stays as it is.
+# program: a clock set, to which the heartbeat wakes at once), a shutdown that logind refuses, and
+# an alarm without a sound server. Nothing fires late, and the window stays as it is.
 source "$(dirname "$0")/lib.sh"
 e2e_require_environment
 [[ -r $FAULTS_LIBFAKETIME ]] || e2e_fail "no libfaketimeMT.so.1 (Debian package libfaketime)"
@@ -43,8 +43,11 @@ cancel_schedule() {
 
 day=$(date +%F)
 faults_set_program_clock "$day 12:00:00"
+ringtone=$E2E_ARTIFACTS/ringtone.mp3
+faults_make_ringtone "$ringtone" 1
+# No sound server: a socket that is not there.
 # shellcheck disable=SC2046 # one word a variable
-faults_start_program env $(faults_shifted_clock)
+faults_start_program env $(faults_shifted_clock) PULSE_SERVER="unix:$E2E_ARTIFACTS/no-server"
 faults_logind_mark
 
 # --- The clock set past the set second: told, and not performed late.
@@ -75,10 +78,20 @@ cancel_schedule
 faults_at_exit logind_method PowerOff ''
 logind_method PowerOff "raise dbus.exceptions.DBusException('not allowed', name='org.freedesktop.DBus.Error.AccessDenied')"
 e2e_click_window 304 171 # "关机" of "操作："
-expect_told 5 关机没有执行 "系统不允许这样做（没有权限）。"
+expect_told 5 关机没有执行 "系统拒绝了这个操作（没有权限）。"
 e2e_box_gone '提示：' || e2e_fail "a box opened for the refusal"
+
+# --- No sound server: the alarm tells why it cannot sound.
+faults_load_ringtone "$ringtone"
+faults_choose_alarm_mode
+faults_set_program_clock "$day 14:00:00"
+faults_arm_at "$(date -d "$day 14:00:04" +%s)" "$FAULTS_OFFSET"
+e2e_wait_until 20 notified 6 || e2e_fail "the alarm without a sound server was not told"
+[[ $(told 6) == "闹钟无法播放 / "?* ]] || e2e_fail "the alarm's notice is: $(told 6)"
+echo "    $(told 6)"
+
 
 kill -TERM "$E2E_PID"
 e2e_wait_exit 5 || e2e_fail "the program did not end on SIGTERM"
 [[ $E2E_STATUS == 0 ]] || e2e_fail "exit status $E2E_STATUS"
-echo "PASS: a set second passed over and a refused shutdown are told"
+echo "PASS: a set second passed over, a refused shutdown and an alarm without sound are told"
