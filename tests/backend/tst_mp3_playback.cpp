@@ -109,6 +109,8 @@ private slots:
     void badFilesWarnOnceAndMakeNoNoise();
     void soundServerTrouble_data();
     void soundServerTrouble();
+    void theEnvironmentsServerComesBack_data();
+    void theEnvironmentsServerComesBack();
 
 private:
     QString fixture(const QString &name) const { return m_files.filePath(name); }
@@ -734,6 +736,51 @@ void TestMp3Playback::soundServerTrouble() {
     QCOMPARE(m_failures, failures);
     server.kill();
     server.waitForFinished(5000);
+}
+
+void TestMp3Playback::theEnvironmentsServerComesBack_data() {
+    QTest::addColumn<int>("downSeconds");
+    QTest::addColumn<bool>("beforeTheRequest");
+    QTest::newRow("restarted during an alarm") << 0 << false;
+    QTest::newRow("missing at the set second, back 2 s later") << 2 << true;
+}
+
+// The test environment's own sound server (PulseAudio, or PipeWire's PulseAudio service) killed
+// and started again: the alarm is heard again within a second of its return, with no new request.
+void TestMp3Playback::theEnvironmentsServerComesBack() {
+    QFETCH(int, downSeconds);
+    QFETCH(bool, beforeTheRequest);
+    QProcess restart;
+    restart.setProcessChannelMode(QProcess::ForwardedChannels);
+    const auto startRestart = [&] {
+        restart.start(QStringLiteral(DODUVAR_TESTENV),
+                      {QStringLiteral("restart-sound-server"), QString::number(downSeconds)});
+        // It has gone once it no longer answers.
+        return restart.waitForStarted(5000) &&
+               QTest::qWaitFor(
+                   [] {
+                       QProcess pactl;
+                       pactl.start(QStringLiteral("pactl"), {QStringLiteral("info")});
+                       return pactl.waitForFinished(5000) && pactl.exitCode() != 0;
+                   },
+                   10'000);
+    };
+    if (beforeTheRequest)
+        QVERIFY(startRestart());
+    onEveryTick(ticksOfASecondMs, [&] { m_sound->play(100, fixture("tone.mp3")); });
+    if (!beforeTheRequest)
+        QVERIFY(startRestart());
+    const bool restarted = restart.waitForFinished(60'000) && restart.exitCode() == 0;
+    QVERIFY2(restarted, "scripts/testenv restart-sound-server failed");
+    const double backMs = now();
+    NullSinkRecording recording(m_clock);
+    const bool recorded = recordWhile(recording, [&](double) { QTest::qWait(1500); });
+    QVERIFY2(recorded, "the recording did not start");
+    const auto span = recording.sounding();
+    qInfo("heard again %.0f ms after the server answered", span ? span->startMs - backMs : -1.0);
+    QVERIFY2(span && span->startMs - backMs < 1000 && span->lengthMs() > 500,
+             qPrintable(describe(span, backMs)));
+    m_sound->stop();
 }
 
 bool TestMp3Playback::startPrivateServer(QProcess &server) const {
