@@ -202,7 +202,7 @@ void TestMp3Playback::initTestCase() {
     const bool junkRunOpened = junkRun.open(QIODevice::WriteOnly);
     QVERIFY(junkRunOpened);
     junkRun.write(toneBytes);
-    const QByteArray junk = QByteArray("not sound ").repeated(100 * 1024);
+    const QByteArray junk = QByteArray("not sound ").repeated(qsizetype{100} * 1024);
     for (int i = 0; i < 16; ++i)
         junkRun.write(junk);
     junkRun.write(toneBytes);
