@@ -28,9 +28,12 @@ QString serverError(pa_context *context) {
     return QString::fromUtf8(pa_strerror(pa_context_errno(context)));
 }
 
-// How much sound one turn of the player's loop makes: what is posted meanwhile (a stop) waits for
-// no more than this.
-constexpr int feedStepMs = 250;
+// How much sound one turn of the player's loop makes: the first one small, so that the sound is
+// heard at once, then what the server asks for at a time, so that each block handed to the server
+// is one message each way. A stop posted meanwhile waits for no more than one turn (a few ms of
+// decoding, or the decoder's share of work on junk).
+constexpr int firstStepMs = 50;
+constexpr int feedStepMs = PulsePlayer::requestMs;
 // How often the player looks for a missing server while a sound waits for it.
 constexpr int lookAgainMs = 500;
 
@@ -194,7 +197,7 @@ void PulsePlayer::connectStream() {
     buffer.maxlength = uint32_t(-1);
     buffer.tlength = uint32_t(bytesFor(bufferMs, format));
     // It is heard as soon as the first step is there, not once the whole buffer is.
-    buffer.prebuf = uint32_t(bytesFor(feedStepMs / 5, format));
+    buffer.prebuf = uint32_t(bytesFor(firstStepMs / 2, format));
     buffer.minreq = uint32_t(bytesFor(requestMs, format));
     buffer.fragsize = uint32_t(-1);
     if (pa_stream_connect_playback(m_stream, nullptr, &buffer, PA_STREAM_NOFLAGS, nullptr,
@@ -369,7 +372,8 @@ void PulsePlayer::feed() {
     if (writable == size_t(-1) || writable == 0)
         return;
     void *buffer = nullptr;
-    size_t size = std::min(writable, bytesFor(feedStepMs, m_source->format()));
+    size_t size = std::min(
+        writable, bytesFor(m_framesWritten == 0 ? firstStepMs : feedStepMs, m_source->format()));
     if (pa_stream_begin_write(m_stream, &buffer, &size) < 0 || !buffer)
         return;
     const qint64 filled = m_source->fill(static_cast<char *>(buffer), qint64(size));
