@@ -79,6 +79,6 @@ ringing_summary() {
         END {
             c = median(dc, d); w = median(dw, d); pcm = median(pc, p); pwm = median(pw, p)
             printf "ringing: sound thread %.2f wake-ups/s, %.3f %% CPU; paplay %.2f wake-ups/s, %.3f %% CPU; CPU %.2fx paplay (aims: <= 4 wake-ups/s, <= 0.6x)\n",
-                w, c, pwm, pcm, pcm > 0 ? c / pcm : 0
+                w, c, pwm, pcm, (pcm > 0 ? c / pcm : 0)
         }' "$work/ringing"
 }
