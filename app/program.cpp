@@ -7,8 +7,11 @@
 #include "app/unseen_clock_hold.h"
 #include "app/window_states.h"
 #include "platform/dialogs.h"
+#include "platform/heartbeat.h"
 #include "platform/power.h"
+#include "platform/qt/application_events.h"
 #include "platform/sound.h"
+#include "platform/termination.h"
 #include "schedule/action_modes.h"
 #include "schedule/advance_warning.h"
 #include "schedule/arming.h"
@@ -23,6 +26,7 @@
 #include "sound/ringtone.h"
 #include "ui/main_window.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 namespace app {
@@ -56,7 +60,7 @@ Program::Program(const platform::Services &services)
     QPointer<sound::AlarmFailureNotice> alarmFailureNotice =
         new sound::AlarmFailureNotice(*m_window, services.notifications);
 
-    // The wires between the handlers.
+    // The wires between the handlers, and from the platform's events to them.
     QObject::connect(trayMenu, &TrayMenu::exitChosen, m_lifecycle, &Lifecycle::exitSequence);
     QObject::connect(trayMenu, &TrayMenu::stopAlarmChosen, alarmStop, &sound::AlarmStop::run);
     QObject::connect(arming, &schedule::Arming::alarmCancelled, alarmStop, &sound::AlarmStop::run);
@@ -75,10 +79,28 @@ Program::Program(const platform::Services &services)
         if (alarmFailureNotice)
             alarmFailureNotice->report(reason);
     });
+    // After a click, a key or the wheel: whatever its handler changed (a ringtone loaded, a box
+    // ticked) is seen by the timers at once, not at the next second.
+    QObject::connect(&services.applicationEvents, &platform::ApplicationEvents::userInput,
+                     &services.heartbeat, &platform::Heartbeat::requestBeat);
+    QObject::connect(&services.applicationEvents, &platform::ApplicationEvents::quitRequested,
+                     m_lifecycle, &Lifecycle::endAtOnce);
+    QObject::connect(&services.termination, &platform::TerminationWatcher::terminationRequested,
+                     m_lifecycle, &Lifecycle::endAtOnce);
+}
+
+void Program::endApplicationWithWindow(QCoreApplication &application) {
+    // The program ends when the main window is destroyed, and only then.
+    QObject::connect(m_window, &QObject::destroyed, &application,
+                     [] { QCoreApplication::exit(0); });
 }
 
 Program::~Program() {
     delete m_window.data();
+}
+
+ui::MainWindow *Program::window() const {
+    return m_window;
 }
 
 void Program::start() {

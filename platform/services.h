@@ -2,6 +2,7 @@
 
 namespace platform {
 
+class ApplicationEvents;
 class Clock;
 class Dialogs;
 class Heartbeat;
@@ -9,6 +10,7 @@ class Look;
 class Notifications;
 class Power;
 class Sound;
+class TerminationWatcher;
 class TrayIcon;
 
 // The services the program takes from its platform, handed to every part that needs one.
@@ -21,6 +23,9 @@ struct Services {
     Power &power;
     Sound &sound;
     Notifications &notifications;
+    // The user's input and the session's quit request, and the requests from outside to end.
+    ApplicationEvents &applicationEvents;
+    TerminationWatcher &termination;
 };
 
 } // namespace platform

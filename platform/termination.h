@@ -4,14 +4,14 @@
 
 namespace platform {
 
-// Reports a request from outside to end the program at once: the desktop session ending (the
-// session manager's quit request, which platform::Application reports) and, in back-ends that
-// watch them, termination signals.
+// Reports a request from outside to end the program at once: in back-ends that watch them,
+// termination signals. (The desktop session's quit request comes through ApplicationEvents.)
 class TerminationWatcher : public QObject {
     Q_OBJECT
 
 public:
-    explicit TerminationWatcher(QObject *parent = nullptr);
+    explicit TerminationWatcher(QObject *parent = nullptr)
+        : QObject(parent) {}
     Q_DISABLE_COPY_MOVE(TerminationWatcher)
 
 signals:

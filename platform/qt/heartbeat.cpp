@@ -1,7 +1,5 @@
 #include "platform/heartbeat.h"
 
-#include "platform/qt/application.h"
-
 #include <QElapsedTimer>
 #include <QMetaObject>
 
@@ -41,12 +39,7 @@ void TimerControl::setHeld(bool held) {
 }
 
 Heartbeat::Heartbeat(QObject *parent)
-    : QObject(parent) {
-    // After the handler of a click, a key or the wheel has returned: whatever it changed (a
-    // ringtone loaded, a box ticked) is seen by the timers at once, not at the next second.
-    if (auto *application = qobject_cast<Application *>(QCoreApplication::instance()))
-        connect(application, &Application::userInputHandled, this, &Heartbeat::requestBeat);
-}
+    : QObject(parent) {}
 
 Heartbeat::~Heartbeat() {
     for (TimerControl *timer : std::as_const(m_timers))

@@ -3,24 +3,26 @@
 #include "platform/backend.h"
 #include "platform/services.h"
 
-#include <QTranslator>
+#include <QtGlobal>
 #include <memory>
+
+class QCoreApplication;
 
 namespace platform {
 
 // The real services: Qt's for what every system shares, the back-end's for the rest (see
-// backend.h). Create after the application object.
+// backend.h). Create after the application object, and after the process set-up that main() does
+// (the settings kept nowhere, the Chinese locale and Qt's Chinese texts).
 class PlatformServices {
 public:
-    PlatformServices();
+    explicit PlatformServices(QCoreApplication &application);
     ~PlatformServices();
     Q_DISABLE_COPY_MOVE(PlatformServices)
 
     Services services();
-    TerminationWatcher &terminationWatcher() { return *m_backEnd.termination; }
 
 private:
-    QTranslator m_qtTranslations;
+    std::unique_ptr<ApplicationEvents> m_applicationEvents;
     std::unique_ptr<Clock> m_clock;
     std::unique_ptr<Dialogs> m_dialogs;
     std::unique_ptr<TrayIcon> m_tray;

@@ -3,7 +3,7 @@
 
 #include "manual_heartbeat.h"
 #include "platform/linux/aligned_heartbeat.h"
-#include "platform/qt/application.h"
+#include "platform/qt/application_events.h"
 #include "platform/qt/qtimer_heartbeat.h"
 
 #include <QKeyEvent>
@@ -177,6 +177,15 @@ void pull(Trigger trigger, platform::TimerControl &running, platform::TimerContr
     }
 }
 
+// The application's input events asking `heartbeat` for beats, wired as the program wires them.
+struct InputBeats {
+    explicit InputBeats(platform::Heartbeat &heartbeat) {
+        QObject::connect(&events, &platform::ApplicationEvents::userInput, &heartbeat,
+                         &platform::Heartbeat::requestBeat);
+    }
+    platform::ApplicationEvents events{*QCoreApplication::instance()};
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(MakeHeartbeat)
@@ -347,6 +356,7 @@ void TestHeartbeat::beatsAskedFor() {
     QFETCH(bool, timerRunning);
     QFETCH(bool, asked);
     ManualHeartbeat heartbeat;
+    const InputBeats inputBeats(heartbeat);
     QObject owner;
     auto *running = heartbeat.createTimer(QStringLiteral("running"), &owner);
     auto *other = heartbeat.createTimer(QStringLiteral("other"), &owner);
@@ -367,6 +377,7 @@ void TestHeartbeat::beatsAskedFor() {
 
 void TestHeartbeat::beatsAskedForTogetherMakeOne() {
     ManualHeartbeat heartbeat;
+    const InputBeats inputBeats(heartbeat);
     QObject owner;
     auto *timer = heartbeat.createTimer(QStringLiteral("t"), &owner);
     QSignalSpy ticks(timer, &platform::TimerControl::tick);
@@ -504,11 +515,6 @@ void TestHeartbeat::aCancelledTimerBeatsAndBeatsOn() {
     QCOMPARE(timerSettimeFlags(fd), absoluteCancelledOnSet);
 }
 
-int main(int argc, char *argv[]) {
-    // The program's application object: it reports the handled input events.
-    platform::Application application(argc, argv);
-    TestHeartbeat test;
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_MAIN(TestHeartbeat)
 
 #include "tst_heartbeat.moc"

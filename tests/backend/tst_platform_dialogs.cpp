@@ -4,8 +4,10 @@
 #include "platform/backend.h"
 #include "platform/dialogs.h"
 #include "platform/heartbeat.h"
+#include "platform/qt/chinese_locale.h"
 #include "platform/qt/platform_services.h"
 #include "platform/qt/widget_dialogs.h"
+#include "platform/qt/settings_nowhere.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 #include <QTreeView>
 #include <fcntl.h>
 #include <memory>
@@ -34,7 +37,13 @@ class TestPlatformDialogs : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { services = std::make_unique<platform::PlatformServices>(); }
+    void initTestCase() {
+        // The process set-up of main().
+        platform::keepSettingsNowhere();
+        platform::useChineseLocale();
+        platform::installChineseQtTexts(qtTexts);
+        services = std::make_unique<platform::PlatformServices>(*qApp);
+    }
     void cleanupTestCase() { services.reset(); }
 
     void messageBoxes_data();
@@ -63,6 +72,7 @@ private:
         });
     }
 
+    QTranslator qtTexts;
     std::unique_ptr<platform::PlatformServices> services;
 };
 

@@ -1,7 +1,8 @@
-// Requests from outside to end the program: termination signals and the session manager's quit.
+// Requests from outside to end the program: termination signals and the session manager's quit
+// (a Quit event, which ApplicationEvents takes).
 
 #include "platform/linux/signal_termination_watcher.h"
-#include "platform/qt/application.h"
+#include "platform/qt/application_events.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -35,8 +36,8 @@ void TestTermination::terminationSignals() {
 }
 
 void TestTermination::quitEventIsTakenAsSessionEnd() {
-    platform::SignalTerminationWatcher watcher;
-    QSignalSpy requested(&watcher, &platform::TerminationWatcher::terminationRequested);
+    platform::ApplicationEvents events(*qApp);
+    QSignalSpy requested(&events, &platform::ApplicationEvents::quitRequested);
     QSignalSpy aboutToQuit(qApp, &QCoreApplication::aboutToQuit);
     QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit));
     QTRY_COMPARE(requested.size(), 1);
@@ -46,7 +47,7 @@ void TestTermination::quitEventIsTakenAsSessionEnd() {
 int main(int argc, char *argv[]) {
     // As the program does: block the signals before any thread starts.
     platform::SignalTerminationWatcher::blockTerminationSignals();
-    platform::Application application(argc, argv);
+    QApplication application(argc, argv);
     TestTermination test;
     return QTest::qExec(&test, argc, argv);
 }

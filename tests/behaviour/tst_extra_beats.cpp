@@ -4,7 +4,6 @@
 // real heartbeat would, and turns the event loop where the program asked for a beat.
 
 #include "platform/heartbeat.h"
-#include "platform/qt/application.h"
 #include "program_fixture.h"
 #include "ui/main_window.h"
 #include "ui/spin_edit.h"
@@ -130,11 +129,6 @@ void TestExtraBeats::actsWithinTheSecond() {
     QVERIFY(!services->heartbeat.beatRequested());
 }
 
-int main(int argc, char *argv[]) {
-    // The program's application object: it reports the handled input events.
-    platform::Application application(argc, argv);
-    TestExtraBeats test;
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_MAIN(TestExtraBeats)
 
 #include "tst_extra_beats.moc"

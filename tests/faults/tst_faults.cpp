@@ -18,8 +18,10 @@
 #include "platform/freedesktop/dbus_power.h"
 #include "platform/heartbeat.h"
 #include "platform/linux/aligned_heartbeat.h"
+#include "platform/qt/application_events.h"
 #include "platform/qt/module_sound.h"
 #include "platform/qt/wall_clock.h"
+#include "platform/termination.h"
 #include "ui/main_window.h"
 #include "ui/spin_edit.h"
 
@@ -88,7 +90,7 @@ struct RealProgram {
         : clock(clockInstead ? *clockInstead : wallClock)
         , dbusPower(systemBus, sessionBus)
         , program(platform::Services{clock, dialogs, tray, look, *heartbeat, power, sound,
-                                     notifications}) {
+                                     notifications, applicationEvents, termination}) {
         program.start();
     }
 
@@ -103,6 +105,8 @@ struct RealProgram {
     NotedPower power{dbusPower};
     platform::ModuleSound sound{QStringLiteral(DODUVAR_SOUND_MODULE)};
     RecordingNotifications notifications;
+    platform::ApplicationEvents applicationEvents{*QCoreApplication::instance()};
+    platform::TerminationWatcher termination;
     app::Program program;
 };
 
