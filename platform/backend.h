@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QDBusConnection>
+#include <QString>
+#include <functional>
 #include <future>
 #include <memory>
 
 namespace platform {
 
-class Clock;
 class Heartbeat;
 class Notifications;
 class Power;
@@ -36,7 +38,18 @@ std::future<void> prepareFonts();
 // keeps it otherwise (after a dialog that took many megabytes has closed).
 void returnFreedMemory();
 
-// Create after the application object. `clock` outlives the back-end.
-BackEnd createBackEnd(Clock &clock);
+// What the back-end talks to: a test gives its private buses and the sound module it built.
+struct BackEndPeers {
+    using Connect = std::function<QDBusConnection()>;
+    // Empty: the system's bus (connected again after its daemon restarts) and the session's.
+    // Called once the window is on the screen, or at the first request.
+    Connect systemBus;
+    Connect sessionBus;
+    // The sound module's file; empty for the one installed with the program.
+    QString soundModule;
+};
+
+// Create after the application object.
+BackEnd createBackEnd(const BackEndPeers &peers = {});
 
 } // namespace platform

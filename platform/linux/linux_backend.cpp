@@ -1,13 +1,12 @@
 #include "platform/backend.h"
 
-#include "platform/freedesktop/dbus_notifications.h"
-#include "platform/freedesktop/dbus_power.h"
+#include "platform/freedesktop/freedesktop_backend.h"
 #include "platform/linux/aligned_heartbeat.h"
 #include "platform/linux/signal_termination_watcher.h"
-#include "platform/qt/deferred_power.h"
+#include "platform/notifications.h"
+#include "platform/power.h"
 #include "platform/qt/module_sound.h"
 
-#include <QDBusConnection>
 #include <QtGlobal>
 #include <fontconfig/fontconfig.h>
 
@@ -31,19 +30,15 @@ std::future<void> prepareFonts() {
     return std::async(std::launch::async, [] { FcInit(); });
 }
 
-BackEnd createBackEnd(Clock & /*clock*/) {
+BackEnd createBackEnd(const BackEndPeers &peers) {
     BackEnd backEnd;
     backEnd.heartbeat = createAlignedHeartbeat();
-    // The buses are connected to once the window is on the screen.
-    backEnd.power = std::make_unique<DeferredPower>([]() -> std::unique_ptr<Power> {
-        return std::make_unique<DbusPower>(ReconnectingBus::systemBus(),
-                                           QDBusConnection::sessionBus());
-    });
-    backEnd.sound = std::make_unique<ModuleSound>(ModuleSound::installedModule());
+    backEnd.power = createFreedesktopPower(peers);
+    backEnd.sound = std::make_unique<ModuleSound>(
+        peers.soundModule.isEmpty() ? ModuleSound::installedModule() : peers.soundModule);
     backEnd.termination = std::make_unique<SignalTerminationWatcher>();
     // Like the power back-end's, once the window is on the screen.
-    backEnd.notifications =
-        std::make_unique<DbusNotifications>([] { return QDBusConnection::sessionBus(); });
+    backEnd.notifications = createFreedesktopNotifications(peers);
     return backEnd;
 }
 

@@ -1,14 +1,12 @@
 #include "platform/backend.h"
 #include "platform/window_caption.h"
 
-#include "platform/freedesktop/dbus_notifications.h"
-#include "platform/freedesktop/dbus_power.h"
-#include "platform/qt/deferred_power.h"
+#include "platform/freedesktop/freedesktop_backend.h"
+#include "platform/notifications.h"
+#include "platform/power.h"
 #include "platform/qt/qtimer_heartbeat.h"
 #include "platform/qt/unavailable_sound.h"
 #include "platform/termination.h"
-
-#include <QDBusConnection>
 
 namespace platform {
 
@@ -20,19 +18,14 @@ std::future<void> prepareFonts() {
 
 void returnFreedMemory() {}
 
-BackEnd createBackEnd(Clock & /*clock*/) {
+BackEnd createBackEnd(const BackEndPeers &peers) {
     BackEnd backEnd;
     backEnd.heartbeat = std::make_unique<QTimerHeartbeat>();
-    // The buses are connected to once the window is on the screen.
-    backEnd.power = std::make_unique<DeferredPower>([]() -> std::unique_ptr<Power> {
-        return std::make_unique<DbusPower>(ReconnectingBus::systemBus(),
-                                           QDBusConnection::sessionBus());
-    });
+    backEnd.power = createFreedesktopPower(peers);
     backEnd.sound = std::make_unique<UnavailableSound>();
     backEnd.termination = std::make_unique<TerminationWatcher>();
     // Like the power back-end's, once the window is on the screen.
-    backEnd.notifications =
-        std::make_unique<DbusNotifications>([] { return QDBusConnection::sessionBus(); });
+    backEnd.notifications = createFreedesktopNotifications(peers);
     return backEnd;
 }
 

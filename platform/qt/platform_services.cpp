@@ -13,13 +13,13 @@
 
 namespace platform {
 
-PlatformServices::PlatformServices(QCoreApplication &application)
+PlatformServices::PlatformServices(QCoreApplication &application, const BackEndPeers &peers)
     : m_applicationEvents(std::make_unique<ApplicationEvents>(application))
     , m_clock(std::make_unique<WallClock>())
     , m_dialogs(std::make_unique<WidgetDialogs>(&returnFreedMemory))
     , m_tray(std::make_unique<SystemTrayIcon>())
     , m_look(std::make_unique<StyleLook>())
-    , m_backEnd(createBackEnd(*m_clock)) {}
+    , m_backEnd(createBackEnd(peers)) {}
 
 PlatformServices::~PlatformServices() = default;
 

@@ -15,7 +15,7 @@ namespace platform {
 // (the settings kept nowhere, the Chinese locale and Qt's Chinese texts).
 class PlatformServices {
 public:
-    explicit PlatformServices(QCoreApplication &application);
+    explicit PlatformServices(QCoreApplication &application, const BackEndPeers &peers = {});
     ~PlatformServices();
     Q_DISABLE_COPY_MOVE(PlatformServices)
 

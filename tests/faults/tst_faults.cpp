@@ -15,12 +15,15 @@
 #include "test_environment.h"
 
 #include "app/program.h"
-#include "platform/freedesktop/dbus_power.h"
+#include "platform/backend.h"
 #include "platform/heartbeat.h"
-#include "platform/linux/aligned_heartbeat.h"
+#include "platform/notifications.h"
+#include "platform/power.h"
 #include "platform/qt/application_events.h"
-#include "platform/qt/module_sound.h"
+#include "platform/qt/chinese_locale.h"
+#include "platform/qt/settings_nowhere.h"
 #include "platform/qt/wall_clock.h"
+#include "platform/sound.h"
 #include "platform/termination.h"
 #include "ui/main_window.h"
 #include "ui/spin_edit.h"
@@ -35,6 +38,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 #include <QTest>
 #include <QTimer>
@@ -82,15 +86,20 @@ private:
     qint64 m_longest = 0;
 };
 
-// The program on its real back-ends, but for the dialogs (answered from a script) and the tray;
-// and, where the fault is the clock's, its clock.
+// The program on its real back-ends, made by the program's own factory on the test's buses and
+// sound module, but for the dialogs (answered from a script) and the tray; and, where the fault
+// is the clock's, its clock.
 struct RealProgram {
     RealProgram(const QDBusConnection &systemBus, const QDBusConnection &sessionBus,
                 platform::Clock *clockInstead = nullptr)
         : clock(clockInstead ? *clockInstead : wallClock)
-        , dbusPower(systemBus, sessionBus)
-        , program(platform::Services{clock, dialogs, tray, look, *heartbeat, power, sound,
-                                     notifications, applicationEvents, termination}) {
+        , backEnd(platform::createBackEnd({[systemBus] { return systemBus; },
+                                           [sessionBus] { return sessionBus; },
+                                           QStringLiteral(DODUVAR_SOUND_MODULE)}))
+        , power(*backEnd.power)
+        , program(platform::Services{clock, dialogs, tray, look, *backEnd.heartbeat, power,
+                                     *backEnd.sound, notifications, applicationEvents,
+                                     *backEnd.termination}) {
         program.start();
     }
 
@@ -100,13 +109,11 @@ struct RealProgram {
     ScriptedDialogs dialogs{log};
     FakeTray tray{log};
     RecordingLook look{log};
-    std::unique_ptr<platform::Heartbeat> heartbeat = platform::createAlignedHeartbeat();
-    platform::DbusPower dbusPower;
-    NotedPower power{dbusPower};
-    platform::ModuleSound sound{QStringLiteral(DODUVAR_SOUND_MODULE)};
+    platform::BackEnd backEnd;
+    NotedPower power;
+    // The notifications are the test's: the back-end's go to the desktop.
     RecordingNotifications notifications;
     platform::ApplicationEvents applicationEvents{*QCoreApplication::instance()};
-    platform::TerminationWatcher termination;
     app::Program program;
 };
 
@@ -120,8 +127,9 @@ private slots:
     void init();
     void cleanup();
 
-    void powerFaults_data();
-    void powerFaults();
+    void powerWithoutSystemBus();
+    void powerWhenLogindRefuses();
+    void powerWhenLogindHangs();
     void alarmSoundFaults_data();
     void alarmSoundFaults();
     void clockSteppedBackIntoTheSetSecond();
@@ -137,17 +145,29 @@ private:
     }
     // The event loop never waited, the clock ticks on, the window is up and the schedule armed.
     void verifyKeepsWorking(const EventLoopWatch &watch);
+    // A bus address where no bus is.
+    QDBusConnection busLeadingNowhere();
+    // Starts the program on `systemBus` and arms a shutdown 3 s ahead; presses the four immediate
+    // buttons (按钮8-11), none of which may hold the event loop; waits for the trigger to fire.
+    void startArmAndPressPowerButtons(const QDBusConnection &systemBus);
+    void verifyShutdownsWarned(const QString &warned);
     void runWithoutSoundServer();
     ui::MainWindow *window() const { return m_program->program.window(); }
 
+    QTranslator m_qtTexts;
     QTemporaryDir m_files;
     QString m_tone;
     std::unique_ptr<RealProgram> m_program;
+    std::unique_ptr<EventLoopWatch> m_watch;
     std::unique_ptr<WarningLog> m_warnings;
 };
 
 void TestFaults::initTestCase() {
     REQUIRE_TEST_BUSES();
+    // The process set-up of main().
+    platform::keepSettingsNowhere();
+    platform::useChineseLocale();
+    platform::installChineseQtTexts(m_qtTexts);
     QVERIFY(m_files.isValid());
     m_tone = m_files.filePath(QStringLiteral("tone.mp3"));
     QProcess ffmpeg;
@@ -163,6 +183,7 @@ void TestFaults::init() {
 }
 
 void TestFaults::cleanup() {
+    m_watch.reset();
     m_program.reset();
     m_warnings.reset();
 }
@@ -197,49 +218,15 @@ void TestFaults::verifyKeepsWorking(const EventLoopWatch &watch) {
         qPrintable(QStringLiteral("the event loop stood still for %1 ms").arg(watch.longestMs())));
 }
 
-void TestFaults::powerFaults_data() {
-    QTest::addColumn<QString>("fault");
-    QTest::addColumn<QString>("warned");
-    QTest::newRow("no system bus") << QStringLiteral("no bus") << QStringLiteral("no system bus");
-    QTest::newRow("logind answers an error")
-        << QStringLiteral("error") << QStringLiteral("org.freedesktop.DBus.Error.AccessDenied");
-    QTest::newRow("logind hangs") << QStringLiteral("hang") << QString();
-}
-
-// The four immediate buttons and an armed shutdown firing, against a logind that cannot be reached,
-// refuses, or does not answer at all.
-void TestFaults::powerFaults() {
-    QFETCH(QString, fault);
-    QFETCH(QString, warned);
-
-    // A logind of the test's own: the shared one of the "system" bus stays as it is.
-    std::unique_ptr<SessionBusMock> logind;
-    QDBusConnection systemBus = QDBusConnection::connectToBus(
+QDBusConnection TestFaults::busLeadingNowhere() {
+    return QDBusConnection::connectToBus(
         QStringLiteral("unix:path=%1").arg(m_files.filePath(QStringLiteral("no-bus"))),
         QStringLiteral("faults-no-bus"));
-    if (fault == QLatin1String("no bus")) {
-        QVERIFY(!systemBus.isConnected());
-    } else {
-        logind = std::make_unique<SessionBusMock>(SessionBusMock::Logind());
-        QVERIFY(logind->isUp());
-        systemBus = logind->bus();
-        if (fault == QLatin1String("error")) {
-            for (const char *method : {"PowerOff", "Reboot", "Suspend", "Hibernate"}) {
-                const bool failing = logind->fail(logindManager, QString::fromLatin1(method),
-                                                  QStringLiteral("b"), warned);
-                QVERIFY(failing);
-            }
-            const bool failing = logind->fail(logindManager, QStringLiteral("GetSessionByPID"),
-                                              QStringLiteral("u"), warned);
-            QVERIFY(failing);
-        } else {
-            const bool added = addOwnLogindSession(logind->bus());
-            QVERIFY(added);
-            logind->hang();
-        }
-    }
+}
+
+void TestFaults::startArmAndPressPowerButtons(const QDBusConnection &systemBus) {
     m_program = std::make_unique<RealProgram>(systemBus, QDBusConnection::sessionBus());
-    EventLoopWatch watch;
+    m_watch = std::make_unique<EventLoopWatch>();
     armIn(3, window()->单选框1);
     if (QTest::currentTestFailed())
         return;
@@ -247,42 +234,82 @@ void TestFaults::powerFaults() {
          {window()->按钮8, window()->按钮9, window()->按钮10, window()->按钮11}) {
         button->click();
         QTest::qWait(20);
-        QVERIFY2(watch.longestMs() < 3000,
+        QVERIFY2(m_watch->longestMs() < 3000,
                  qPrintable(button->objectName() + QStringLiteral(" held the event loop")));
     }
     QCOMPARE(m_program->power.requests, QList<int>({1, 2, 3, 4}));
     // The trigger fires in the set second.
     QTRY_VERIFY_WITH_TIMEOUT(m_program->power.requests.count(1) > 1, 10'000);
+}
 
-    // Nothing is lost: the button's shutdown and the trigger's each reached logind, or each were
-    // warned about; while logind hangs, the trigger's waits in the button's call under way.
-    const QString shutdown = QStringLiteral("PowerOff True");
-    if (fault == QLatin1String("hang")) {
-        // The calls wait for logind, neither given up nor reported as failed.
-        QTest::qWait(200);
-        QVERIFY2(WarningLog::soFar().isEmpty(), qPrintable(WarningLog::soFar().join('\n')));
-    } else {
-        QTRY_VERIFY_WITH_TIMEOUT(
-            WarningLog::soFar().filter(QStringLiteral("power action 1")).size() >= 2, 5000);
-        for (const QString &warning : WarningLog::soFar())
-            QVERIFY2(warning.contains(warned), qPrintable(warning));
+void TestFaults::verifyShutdownsWarned(const QString &warned) {
+    // Nothing is lost: the button's shutdown and the trigger's were each warned about.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        WarningLog::soFar().filter(QStringLiteral("power action 1")).size() >= 2, 5000);
+    for (const QString &warning : WarningLog::soFar())
+        QVERIFY2(warning.contains(warned), qPrintable(warning));
+}
+
+// The four immediate buttons and an armed shutdown firing, with no system bus to be had.
+void TestFaults::powerWithoutSystemBus() {
+    const QDBusConnection systemBus = busLeadingNowhere();
+    QVERIFY(!systemBus.isConnected());
+    startArmAndPressPowerButtons(systemBus);
+    if (QTest::currentTestFailed())
+        return;
+    verifyShutdownsWarned(QStringLiteral("no system bus"));
+    verifyKeepsWorking(*m_watch);
+}
+
+// The same against a logind that refuses every call.
+void TestFaults::powerWhenLogindRefuses() {
+    const QString refusal = QStringLiteral("org.freedesktop.DBus.Error.AccessDenied");
+    // A logind of the test's own: the shared one of the "system" bus stays as it is.
+    SessionBusMock logind{SessionBusMock::Logind()};
+    QVERIFY(logind.isUp());
+    for (const char *method : {"PowerOff", "Reboot", "Suspend", "Hibernate"}) {
+        const bool failing =
+            logind.fail(logindManager, QString::fromLatin1(method), QStringLiteral("b"), refusal);
+        QVERIFY(failing);
     }
-    if (fault == QLatin1String("error"))
-        QTRY_COMPARE(logind->calls().count(shutdown), 2);
+    const bool failing =
+        logind.fail(logindManager, QStringLiteral("GetSessionByPID"), QStringLiteral("u"), refusal);
+    QVERIFY(failing);
+    startArmAndPressPowerButtons(logind.bus());
+    if (QTest::currentTestFailed())
+        return;
+    verifyShutdownsWarned(refusal);
+    // Each reached logind.
+    QTRY_COMPARE(logind.calls().count(QStringLiteral("PowerOff True")), 2);
+    verifyKeepsWorking(*m_watch);
+}
 
-    verifyKeepsWorking(watch);
+// The same against a logind that does not answer at all, until it does.
+void TestFaults::powerWhenLogindHangs() {
+    const QString shutdown = QStringLiteral("PowerOff True");
+    SessionBusMock logind{SessionBusMock::Logind()};
+    QVERIFY(logind.isUp());
+    const bool added = addOwnLogindSession(logind.bus());
+    QVERIFY(added);
+    logind.hang();
+    startArmAndPressPowerButtons(logind.bus());
+    if (QTest::currentTestFailed())
+        return;
+    // The calls wait for logind, neither given up nor reported as failed; the trigger's waits in
+    // the button's call under way.
+    QTest::qWait(200);
+    QVERIFY2(WarningLog::soFar().isEmpty(), qPrintable(WarningLog::soFar().join('\n')));
+    verifyKeepsWorking(*m_watch);
     if (QTest::currentTestFailed())
         return;
 
-    if (fault == QLatin1String("hang")) {
-        logind->resume();
-        QTRY_COMPARE_WITH_TIMEOUT(logind->calls().count(shutdown), 1, 10'000);
-        QTRY_VERIFY(logind->calls().contains(QStringLiteral("Reboot True")));
-        QTRY_VERIFY(logind->calls().contains(QStringLiteral("Suspend True")));
-        QTRY_VERIFY(logind->calls().contains(QStringLiteral("Terminate"))); // the log-off
-        QTest::qWait(300);
-        QCOMPARE(logind->calls().count(shutdown), 1);
-    }
+    logind.resume();
+    QTRY_COMPARE_WITH_TIMEOUT(logind.calls().count(shutdown), 1, 10'000);
+    QTRY_VERIFY(logind.calls().contains(QStringLiteral("Reboot True")));
+    QTRY_VERIFY(logind.calls().contains(QStringLiteral("Suspend True")));
+    QTRY_VERIFY(logind.calls().contains(QStringLiteral("Terminate"))); // the log-off
+    QTest::qWait(300);
+    QCOMPARE(logind.calls().count(shutdown), 1);
 }
 
 void TestFaults::alarmSoundFaults_data() {

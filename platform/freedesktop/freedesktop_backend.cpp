@@ -1,0 +1,33 @@
+// SPDX-FileCopyrightText: 2026 The Doduvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/freedesktop/freedesktop_backend.h"
+
+#include "platform/freedesktop/dbus_notifications.h"
+#include "platform/freedesktop/dbus_power.h"
+#include "platform/freedesktop/reconnecting_bus.h"
+#include "platform/qt/deferred_power.h"
+
+namespace platform {
+
+namespace {
+
+QDBusConnection sessionBusOf(const BackEndPeers &peers) {
+    return peers.sessionBus ? peers.sessionBus() : QDBusConnection::sessionBus();
+}
+
+} // namespace
+
+std::unique_ptr<Power> createFreedesktopPower(const BackEndPeers &peers) {
+    // The buses are connected to once the window is on the screen.
+    return std::make_unique<DeferredPower>([peers]() -> std::unique_ptr<Power> {
+        if (peers.systemBus)
+            return std::make_unique<DbusPower>(peers.systemBus(), sessionBusOf(peers));
+        return std::make_unique<DbusPower>(ReconnectingBus::systemBus(), sessionBusOf(peers));
+    });
+}
+
+std::unique_ptr<Notifications> createFreedesktopNotifications(const BackEndPeers &peers) {
+    return std::make_unique<DbusNotifications>([peers] { return sessionBusOf(peers); });
+}
+
+} // namespace platform
