@@ -43,7 +43,7 @@ void Lifecycle::created() {
     m_tray.install(m_window.windowIcon(), trayTooltip, m_window.trayMenu);
     m_window.stopAlarmItem->setVisible(false);
     m_window.showItem->setVisible(false);
-    m_window.时钟1->setInterval(10);
+    m_window.时钟1->setInterval(platform::Heartbeat::periodMilliseconds);
 }
 
 void Lifecycle::hideToTray() {
@@ -62,8 +62,9 @@ void Lifecycle::exitSequence() {
     // Asked once: never a second question over the first, nor over another dialog.
     if (m_dialogs.isDialogOpen())
         return;
-    const auto answer = m_dialogs.messageBox(QStringLiteral("    是否真的要退出？"),
-                                             platform::YesNoQuestion, QStringLiteral("提示："));
+    const auto answer =
+        m_dialogs.messageBox(QStringLiteral("    是否真的要退出？"),
+                             platform::MessageBoxKind::YesNoQuestion, QStringLiteral("提示："));
     if (answer != MessageBoxAnswer::Yes)
         return;
     stopTimersAndRemoveTrayIcon();
@@ -80,9 +81,9 @@ void Lifecycle::destroyWindow() {
 
 void Lifecycle::farewell() {
     m_dialogs.messageBox(QStringLiteral("感谢使用本程序，欢迎下次继续使用！"),
-                         platform::Information, QStringLiteral("感谢："));
+                         platform::MessageBoxKind::Information, QStringLiteral("感谢："));
     stopTimersAndRemoveTrayIcon();
-    // The window is already being destroyed: asking again would have no further effect.
+    // No close and no deleteLater() here: destroyWindow() destroys the window after it.
 }
 
 void Lifecycle::stopTimersAndRemoveTrayIcon() {

@@ -18,7 +18,9 @@ public:
         std::int64_t sinceBootMs = -1;
     };
 
+    Clock() = default;
     virtual ~Clock() = default;
+    Q_DISABLE_COPY_MOVE(Clock)
     // The current local date-time, to the second.
     virtual QDateTime currentDateTime() = 0;
     virtual Uptime uptime() const { return {}; }

@@ -1,30 +1,36 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 class QWidget;
 
 namespace platform {
+Q_NAMESPACE
 
-// The flags of a message box.
-enum MessageBoxFlags : int {
-    YesNoQuestion = 4,  // Yes and No buttons, no icon
-    Information = 0x40, // information icon, one OK button
+// The kinds of message box.
+enum class MessageBoxKind {
+    Information,   // information icon, one OK button (确定)
+    YesNoQuestion, // Yes and No buttons (是, 否), no icon
 };
+Q_ENUM_NS(MessageBoxKind)
 
 enum class MessageBoxAnswer { Ok, Yes, No };
+Q_ENUM_NS(MessageBoxAnswer)
 
 // Modal dialogs. While one is up the event loop runs on, so the timers keep ticking.
 class Dialogs {
 public:
+    Dialogs() = default;
     virtual ~Dialogs() = default;
+    Q_DISABLE_COPY_MOVE(Dialogs)
 
     // The window the dialogs belong to while it is shown: they open over it, as its dialogs.
     // While it is hidden they open on their own, in front of other windows.
     virtual void setOwnerWindow(QWidget *window) = 0;
 
     // Shows `text` ("\r\n" is a line break) and returns the button that dismissed the box.
-    virtual MessageBoxAnswer messageBox(const QString &text, MessageBoxFlags flags,
+    virtual MessageBoxAnswer messageBox(const QString &text, MessageBoxKind kind,
                                         const QString &title) = 0;
     // True while any message box of the program is up.
     virtual bool isMessageBoxOpen() const = 0;

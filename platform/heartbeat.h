@@ -38,7 +38,7 @@ private:
     friend class Heartbeat;
     TimerControl(Heartbeat &heartbeat, const QString &name, QObject *parent);
 
-    Heartbeat *m_heartbeat;
+    Heartbeat *m_heartbeat = nullptr;
     int m_interval = 0;
     bool m_held = false;
     // The interval in periods of Heartbeat::periodMilliseconds, at least one.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 namespace platform {
 
 // The themed look of the controls.
@@ -7,7 +9,9 @@ class Look {
 public:
     enum StyleCode : int { Themed = 3 };
 
+    Look() = default;
     virtual ~Look() = default;
+    Q_DISABLE_COPY_MOVE(Look)
     virtual void apply(StyleCode styleCode) = 0;
 };
 

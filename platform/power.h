@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <functional>
 
 namespace platform {
@@ -16,7 +17,9 @@ public:
     // for each request that was refused, failed or could not be sent.
     using FailureReport = std::function<void(Code code, const QString &reason)>;
 
+    Power() = default;
     virtual ~Power() = default;
+    Q_DISABLE_COPY_MOVE(Power)
     virtual void request(Code code) = 0;
 
     void setFailureReport(FailureReport report) { m_failureReport = std::move(report); }

@@ -23,6 +23,7 @@ public:
     Q_ENUM(ActionCode)
 
     using QObject::QObject;
+    Q_DISABLE_COPY_MOVE(TrayIcon)
 
     // Whether the desktop offers a notification area at all; availabilityChanged() tells when
     // this may have changed (a tray host came or went).

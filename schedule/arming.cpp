@@ -62,7 +62,7 @@ void Arming::arm() {
 
     if (m_window.单选框6->isChecked() && m_window.编辑框1->text().isEmpty()) {
         m_dialogs.messageBox(QStringLiteral("您选择了闹钟模式，却没有载入铃声，无法使用闹钟功能！"),
-                             platform::Information, QStringLiteral("警告："));
+                             platform::MessageBoxKind::Information, QStringLiteral("警告："));
         uncheck(m_window.单选框6);
         return;
     }
@@ -72,9 +72,9 @@ void Arming::arm() {
                               m_window.编辑框6->text() + QStringLiteral("秒"));
     m_dialogs.messageBox(setTimeAndMode(QStringLiteral("您设定了在【"), QStringLiteral("】进行【"),
                                         QStringLiteral("】操作！")),
-                         platform::Information, title);
+                         platform::MessageBoxKind::Information, title);
     // Only once the confirmation is dismissed does the trigger start.
-    m_window.时钟2->setInterval(10);
+    m_window.时钟2->setInterval(platform::Heartbeat::periodMilliseconds);
     m_window.按钮1->setText(QStringLiteral("取消"));
     for (QWidget *input : m_window.scheduleInputs())
         input->setEnabled(false);
@@ -84,7 +84,7 @@ void Arming::cancel() {
     const QString question =
         setTimeAndMode(QStringLiteral("您将取消在【"), QStringLiteral("】进行【"),
                        QStringLiteral("】操作！\r\n\r\n              是否真的要取消？"));
-    if (m_dialogs.messageBox(question, platform::YesNoQuestion, title) !=
+    if (m_dialogs.messageBox(question, platform::MessageBoxKind::YesNoQuestion, title) !=
         platform::MessageBoxAnswer::Yes)
         return;
     if (m_window.单选框6->isChecked()) {
@@ -93,7 +93,7 @@ void Arming::cancel() {
     }
     m_dialogs.messageBox(setTimeAndMode(QStringLiteral("您已经取消了在【"),
                                         QStringLiteral("】进行【"), QStringLiteral("】操作！")),
-                         platform::Information, title);
+                         platform::MessageBoxKind::Information, title);
     disarm(m_window);
 }
 

@@ -41,12 +41,13 @@ void Chimes::switched(QCheckBox *box, const QString &refusal) {
     if (!box->isChecked())
         return;
     if (!m_window.编辑框1->text().isEmpty()) {
-        m_window.时钟3->setInterval(10);
+        m_window.时钟3->setInterval(platform::Heartbeat::periodMilliseconds);
         return;
     }
     // While a dialog is up the refusal ends as it would after its box, without a second box.
     if (!m_dialogs.isDialogOpen())
-        m_dialogs.messageBox(refusal, platform::Information, QStringLiteral("提示："));
+        m_dialogs.messageBox(refusal, platform::MessageBoxKind::Information,
+                             QStringLiteral("提示："));
     box->setChecked(false);
 }
 

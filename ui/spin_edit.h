@@ -36,9 +36,9 @@ private:
 
     int m_minimum;
     int m_maximum;
-    QWidget *m_arrows;
-    QToolButton *m_up;
-    QToolButton *m_down;
+    QWidget *m_arrows = nullptr;
+    QToolButton *m_up = nullptr;
+    QToolButton *m_down = nullptr;
 };
 
 } // namespace ui

@@ -19,7 +19,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QWidget *m_handle;
+    QWidget *m_handle = nullptr;
     bool m_following = false;
     QPoint m_grabOffset;
 };

@@ -17,7 +17,8 @@ const char *const moduleFileName = "libdoduvar-sound.so";
 ModuleSound::ModuleSound(const QString &modulePath)
     : m_modulePath(modulePath) {}
 
-// The module stays loaded: the back-end's thread may outlive this object by a moment.
+// The module stays loaded to the end of the process (QLibrary never unloads by itself): the
+// back-end it made is destroyed here, with its code still in memory.
 ModuleSound::~ModuleSound() = default;
 
 QString ModuleSound::installedModule() {

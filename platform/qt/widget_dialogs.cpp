@@ -63,9 +63,9 @@ QWidget *WidgetDialogs::shownOwner() const {
     return m_owner && m_owner->isVisible() && !m_owner->isMinimized() ? m_owner.data() : nullptr;
 }
 
-MessageBoxAnswer WidgetDialogs::messageBox(const QString &text, MessageBoxFlags flags,
+MessageBoxAnswer WidgetDialogs::messageBox(const QString &text, MessageBoxKind kind,
                                            const QString &title) {
-    const bool question = (flags & YesNoQuestion) != 0;
+    const bool question = kind == MessageBoxKind::YesNoQuestion;
     QWidget *owner = shownOwner();
     QMessageBox box(question ? QMessageBox::NoIcon : QMessageBox::Information, title,
                     QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),

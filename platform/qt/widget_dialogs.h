@@ -21,7 +21,7 @@ public:
         : m_returnFreedMemory(std::move(returnFreedMemory)) {}
 
     void setOwnerWindow(QWidget *window) override { m_owner = window; }
-    MessageBoxAnswer messageBox(const QString &text, MessageBoxFlags flags,
+    MessageBoxAnswer messageBox(const QString &text, MessageBoxKind kind,
                                 const QString &title) override;
     bool isMessageBoxOpen() const override { return m_openBoxes > 0; }
     bool isDialogOpen() const override { return !m_openDialogs.isEmpty(); }

@@ -1,4 +1,4 @@
-// The real message box and open-file dialog: Chinese buttons whatever the locale, the flags, and
+// The real message box and open-file dialog: Chinese buttons whatever the locale, the kinds, and
 // the timers running on while a box is up.
 
 #include "platform/backend.h"
@@ -77,21 +77,24 @@ private:
 };
 
 void TestPlatformDialogs::messageBoxes_data() {
-    QTest::addColumn<int>("flags");
+    QTest::addColumn<platform::MessageBoxKind>("kind");
     QTest::addColumn<QStringList>("buttons");
     QTest::addColumn<QString>("press");
     QTest::addColumn<int>("icon");
     QTest::addColumn<int>("answer");
-    QTest::newRow("question, Yes") << 4 << QStringList({"是", "否"}) << QStringLiteral("是")
-                                   << int(QMessageBox::NoIcon) << int(MessageBoxAnswer::Yes);
-    QTest::newRow("question, No") << 4 << QStringList({"是", "否"}) << QStringLiteral("否")
+    QTest::newRow("question, Yes")
+        << platform::MessageBoxKind::YesNoQuestion << QStringList({"是", "否"})
+        << QStringLiteral("是") << int(QMessageBox::NoIcon) << int(MessageBoxAnswer::Yes);
+    QTest::newRow("question, No") << platform::MessageBoxKind::YesNoQuestion
+                                  << QStringList({"是", "否"}) << QStringLiteral("否")
                                   << int(QMessageBox::NoIcon) << int(MessageBoxAnswer::No);
-    QTest::newRow("information") << 0x40 << QStringList({"确定"}) << QStringLiteral("确定")
-                                 << int(QMessageBox::Information) << int(MessageBoxAnswer::Ok);
+    QTest::newRow("information") << platform::MessageBoxKind::Information << QStringList({"确定"})
+                                 << QStringLiteral("确定") << int(QMessageBox::Information)
+                                 << int(MessageBoxAnswer::Ok);
 }
 
 void TestPlatformDialogs::messageBoxes() {
-    QFETCH(int, flags);
+    QFETCH(platform::MessageBoxKind, kind);
     QFETCH(QStringList, buttons);
     QFETCH(QString, press);
     QFETCH(int, icon);
@@ -110,8 +113,7 @@ void TestPlatformDialogs::messageBoxes() {
         openMeanwhile = services->services().dialogs.isMessageBoxOpen();
     });
     const auto result = services->services().dialogs.messageBox(
-        QStringLiteral("第一行\r\n\r\n第三行"), static_cast<platform::MessageBoxFlags>(flags),
-        QStringLiteral("提示："));
+        QStringLiteral("第一行\r\n\r\n第三行"), kind, QStringLiteral("提示："));
     QCOMPARE(int(result), answer);
     QCOMPARE(shownText, QStringLiteral("第一行\n\n第三行"));
     QCOMPARE(shownTitle, QStringLiteral("提示："));
@@ -136,8 +138,8 @@ void TestPlatformDialogs::timersTickWhileABoxIsUp() {
         ticksWhileUp = ticks.size() - before;
         QApplication::activeModalWidget()->findChild<QPushButton *>()->click();
     });
-    services->services().dialogs.messageBox(QStringLiteral("x"), platform::Information,
-                                            QStringLiteral("提示："));
+    services->services().dialogs.messageBox(
+        QStringLiteral("x"), platform::MessageBoxKind::Information, QStringLiteral("提示："));
     QVERIFY(ticksWhileUp >= 5);
 }
 
@@ -166,7 +168,8 @@ void TestPlatformDialogs::openDialogsComeToTheFrontUnminimised() {
     if (fileDialog)
         dialogs.chooseFileToOpen();
     else
-        dialogs.messageBox(QStringLiteral("x"), platform::Information, QStringLiteral("提示："));
+        dialogs.messageBox(QStringLiteral("x"), platform::MessageBoxKind::Information,
+                           QStringLiteral("提示："));
     QVERIFY(openMeanwhile);
     QVERIFY(minimisedFirst);
     QVERIFY(!minimisedAfter);
@@ -343,7 +346,8 @@ void TestPlatformDialogs::dialogsBelongToTheShownOwner() {
     if (fileDialog)
         dialogs.chooseFileToOpen();
     else
-        dialogs.messageBox(QStringLiteral("x"), platform::Information, QStringLiteral("提示："));
+        dialogs.messageBox(QStringLiteral("x"), platform::MessageBoxKind::Information,
+                           QStringLiteral("提示："));
 
     const bool belongs = owner == QLatin1String("shown");
     QCOMPARE(parent, belongs ? window.get() : nullptr);

@@ -12,6 +12,9 @@
 #include <QRadioButton>
 #include <QTest>
 
+constexpr auto Information = platform::MessageBoxKind::Information;
+constexpr auto YesNoQuestion = platform::MessageBoxKind::YesNoQuestion;
+
 using platform::MessageBoxAnswer;
 
 namespace {
@@ -123,8 +126,8 @@ void TestArming::confirmationComesBeforeTheTriggerStarts() {
 
     QCOMPARE(services->dialogs.shown.size(), 1);
     const ShownBox box = services->dialogs.shown.at(0);
-    QCOMPARE(box, (ShownBox{QStringLiteral("您设定了在【22时30分00秒】进行【关机】操作！"), 0x40,
-                            QStringLiteral("提示：")}));
+    QCOMPARE(box, (ShownBox{QStringLiteral("您设定了在【22时30分00秒】进行【关机】操作！"),
+                            Information, QStringLiteral("提示：")}));
     QCOMPARE(setTimeWhileUp, QStringLiteral("22时30分00秒"));
     QCOMPARE(triggerWhileUp, 0);
     QVERIFY(inputsFreeWhileUp);
@@ -143,7 +146,7 @@ void TestArming::alarmWithoutRingtoneIsRefused() {
     QCOMPARE(services->dialogs.shown.size(), 1);
     const ShownBox box = services->dialogs.shown.at(0);
     QCOMPARE(box, (ShownBox{QStringLiteral("您选择了闹钟模式，却没有载入铃声，无法使用闹钟功能！"),
-                            0x40, QStringLiteral("警告：")}));
+                            Information, QStringLiteral("警告：")}));
     QCOMPARE(fields(), QStringList({"07", "00", "05"}));
     for (QRadioButton *mode : actionModes())
         QVERIFY(!mode->isChecked());
@@ -179,7 +182,7 @@ void TestArming::cancelAnsweredNoKeepsTheSchedule() {
     const ShownBox question = services->dialogs.shown.at(1);
     QCOMPARE(question,
              (ShownBox{QStringLiteral("您将取消在【05时30分00秒】进行【关机") + cancelQuestionTail,
-                       4, QStringLiteral("提示：")}));
+                       YesNoQuestion, QStringLiteral("提示：")}));
     QCOMPARE(window->按钮1->text(), QStringLiteral("取消"));
     QCOMPARE(window->编辑框7->text(), QStringLiteral("05时30分00秒"));
     QCOMPARE(window->时钟2->interval(), 10);
@@ -193,7 +196,7 @@ void TestArming::cancelAnsweredYesInAPowerMode() {
     services->dialogs.answers = {MessageBoxAnswer::Yes};
     bool armedWhileCancelledMessageUp = false;
     services->dialogs.whileOpen = [&](const ShownBox &box) {
-        if (box.flags == 0x40)
+        if (box.kind == Information)
             armedWhileCancelledMessageUp = window->时钟2->interval() == 10 &&
                                            !window->编辑框7->text().isEmpty() &&
                                            inputsEnabled(false);
@@ -204,8 +207,8 @@ void TestArming::cancelAnsweredYesInAPowerMode() {
     QCOMPARE(services->dialogs.shown.size(), 3);
     const ShownBox cancelled = services->dialogs.shown.at(2);
     QCOMPARE(cancelled,
-             (ShownBox{QStringLiteral("您已经取消了在【05时30分00秒】进行【重启】操作！"), 0x40,
-                       QStringLiteral("提示：")}));
+             (ShownBox{QStringLiteral("您已经取消了在【05时30分00秒】进行【重启】操作！"),
+                       Information, QStringLiteral("提示：")}));
     QVERIFY(armedWhileCancelledMessageUp);
     QVERIFY(idle());
     QCOMPARE(changes.order, inputNames());

@@ -11,6 +11,9 @@
 #include <QPushButton>
 #include <QTest>
 
+constexpr auto Information = platform::MessageBoxKind::Information;
+constexpr auto YesNoQuestion = platform::MessageBoxKind::YesNoQuestion;
+
 using platform::MessageBoxAnswer;
 
 class TestLifecycle : public ProgramFixture {
@@ -68,8 +71,7 @@ private:
 void TestLifecycle::createdHandler() {
     QVERIFY(window->isVisible());
     QCOMPARE(services->log, QStringList({"look 3", "tray install"}));
-    QCOMPARE(services->tray.tooltip,
-             QStringLiteral(" Doduvar\r\nby：Rirevi\r\nQQ：") + app::Lifecycle::contactNumber);
+    QCOMPARE(services->tray.tooltip, QStringLiteral(" Doduvar\r\nby：Rirevi\r\nQQ：800100200"));
     QCOMPARE(services->tray.icon.cacheKey(), window->windowIcon().cacheKey());
     QCOMPARE(services->tray.menu, window->trayMenu);
     QVERIFY(window->hideItem->isVisible());
@@ -179,8 +181,8 @@ void TestLifecycle::exitAnsweredNoChangesNothing() {
         window->按钮5->click();
 
     QCOMPARE(services->dialogs.shown.size(), 1);
-    QCOMPARE(services->dialogs.shown.at(0),
-             (ShownBox{QStringLiteral("    是否真的要退出？"), 4, QStringLiteral("提示：")}));
+    QCOMPARE(services->dialogs.shown.at(0), (ShownBox{QStringLiteral("    是否真的要退出？"),
+                                                      YesNoQuestion, QStringLiteral("提示：")}));
     runDeferredDeletes();
     QVERIFY(!windowDestroyed());
     QVERIFY(snapshot() == before);
@@ -210,7 +212,7 @@ void TestLifecycle::exitAnsweredYes() {
 
     QCOMPARE(services->dialogs.shown.size(), 2);
     const ShownBox farewell = services->dialogs.shown.at(1);
-    QCOMPARE(farewell, (ShownBox{QStringLiteral("感谢使用本程序，欢迎下次继续使用！"), 0x40,
+    QCOMPARE(farewell, (ShownBox{QStringLiteral("感谢使用本程序，欢迎下次继续使用！"), Information,
                                  QStringLiteral("感谢：")}));
     // The trigger cannot fire while the farewell box is up; the chime goes on to the end.
     QCOMPARE(duringFarewell.clock, 0);

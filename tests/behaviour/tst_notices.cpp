@@ -235,7 +235,7 @@ void TestNotices::actionIgnoredWhileABoxIsUpOrWhenStale() {
     // While the cancel question is up, a second one must not open over it.
     int questionsWhileUp = 0;
     services->dialogs.whileOpen = [&](const ShownBox &box) {
-        if (box.flags == platform::YesNoQuestion && questionsWhileUp++ == 0)
+        if (box.kind == platform::MessageBoxKind::YesNoQuestion && questionsWhileUp++ == 0)
             services->notifications.invoke(id);
     };
     window->按钮1->click(); // answered No

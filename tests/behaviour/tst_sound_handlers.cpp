@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+constexpr auto Information = platform::MessageBoxKind::Information;
+
 using platform::MessageBoxAnswer;
 
 class TestSoundHandlers : public ProgramFixture {
@@ -149,7 +151,8 @@ void TestSoundHandlers::chimeSwitchRefusesWithoutRingtone() {
     services->dialogs.whileOpen = [&](const ShownBox &) { tickedWhileUp = check->isChecked(); };
     check->click();
     QCOMPARE(services->dialogs.shown.size(), 1);
-    QCOMPARE(services->dialogs.shown.at(0), (ShownBox{message, 0x40, QStringLiteral("提示：")}));
+    QCOMPARE(services->dialogs.shown.at(0),
+             (ShownBox{message, Information, QStringLiteral("提示：")}));
     QVERIFY(tickedWhileUp); // unticked once the box is closed
     QVERIFY(!check->isChecked());
     QCOMPARE(window->时钟3->interval(), otherAlreadyOn ? 10 : 0);

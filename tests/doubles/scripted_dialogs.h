@@ -5,24 +5,29 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMetaEnum>
 #include <functional>
 
 struct ShownBox {
     QString text;
-    int flags;
+    platform::MessageBoxKind kind;
     QString title;
 
     bool operator==(const ShownBox &other) const {
-        return text == other.text && flags == other.flags && title == other.title;
+        return text == other.text && kind == other.kind && title == other.title;
     }
 };
 
 // How QCOMPARE prints a box.
 inline char *toString(const ShownBox &box) {
-    return qstrdup(QStringLiteral("{\"%1\", %2, \"%3\"}")
-                       .arg(box.text, QString::number(box.flags, 16), box.title)
-                       .toUtf8()
-                       .constData());
+    return qstrdup(
+        QStringLiteral("{\"%1\", %2, \"%3\"}")
+            .arg(box.text,
+                 QString::fromLatin1(
+                     QMetaEnum::fromType<platform::MessageBoxKind>().valueToKey(int(box.kind))),
+                 box.title)
+            .toUtf8()
+            .constData());
 }
 
 // Message boxes answered from a script. `whileOpen` runs while a box is up, as the event loop would
@@ -34,16 +39,16 @@ public:
 
     void setOwnerWindow(QWidget *window) override { owner = window; }
 
-    platform::MessageBoxAnswer messageBox(const QString &text, platform::MessageBoxFlags flags,
+    platform::MessageBoxAnswer messageBox(const QString &text, platform::MessageBoxKind kind,
                                           const QString &title) override {
-        const ShownBox box{text, flags, title};
+        const ShownBox box{text, kind, title};
         shown.append(box);
         m_log.append(QStringLiteral("box ") + title);
         ++m_open;
         if (whileOpen)
             whileOpen(box);
         --m_open;
-        if (!(flags & platform::YesNoQuestion))
+        if (kind != platform::MessageBoxKind::YesNoQuestion)
             return platform::MessageBoxAnswer::Ok;
         return answers.isEmpty() ? platform::MessageBoxAnswer::No : answers.takeFirst();
     }
