@@ -173,7 +173,7 @@ void MainWindow::buildTrayMenu() {
 }
 
 void MainWindow::chainTabOrder() {
-    // The order of the control table.
+    // The order of the control table (tst_main_window.cpp's controls_data()).
     m_tabStops = {按钮6,   按钮4,   按钮5,   编辑框4, 编辑框5, 编辑框6, 按钮1,   按钮7,   编辑框7,
                   编辑框3, 单选框1, 单选框2, 单选框3, 单选框4, 单选框5, 单选框6, 选择框1, 选择框2,
                   编辑框1, 按钮2,   按钮3,   按钮8,   按钮9,   按钮10,  按钮11};

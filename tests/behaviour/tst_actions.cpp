@@ -3,6 +3,7 @@
 #include "platform/heartbeat.h"
 #include "program_fixture.h"
 #include "ui/main_window.h"
+#include "ui/spin_edit.h"
 
 #include <QAction>
 #include <QLabel>
@@ -31,11 +32,21 @@ private slots:
     void immediateButtons();
 
 private:
-    // Armed as the arming handler leaves it: the set time written and 时钟2 running.
-    void arm(const QString &setTime) {
+    // Armed through the window: the time in 编辑框4-6 (时, 分, 秒) and a click on 按钮1 (启动);
+    // the box that confirms it is answered and forgotten.
+    void arm(const QTime &at) {
+        window->编辑框4->setText(QString::number(at.hour()));
+        window->编辑框5->setText(QString::number(at.minute()));
+        window->编辑框6->setText(QString::number(at.second()));
+        QTest::mouseClick(window->按钮1, Qt::LeftButton);
+        QCOMPARE(window->按钮1->text(), QStringLiteral("取消"));
+        QCOMPARE(window->编辑框7->text(), at.toString(QStringLiteral("HH时mm分ss秒")));
+        services->dialogs.shown.clear();
+    }
+    // Armed, and then the set-time field (编辑框7) holding a text that arming never writes.
+    void armWithSetTimeText(const QString &setTime) {
+        arm(QTime(22, 30, 0));
         window->编辑框7->setText(setTime);
-        window->按钮1->setText(QStringLiteral("取消"));
-        window->时钟2->setInterval(10);
     }
     // One second of beats at the given time of day.
     void runSecond(const QTime &time) {
@@ -76,7 +87,7 @@ void TestActions::triggerFiresOnEveryTickOfTheMatchingSecondOnly_data() {
 void TestActions::triggerFiresOnEveryTickOfTheMatchingSecondOnly() {
     QFETCH(int, mode);
     actionModes().at(mode - 1)->click();
-    arm(QStringLiteral("22时30分00秒"));
+    arm(QTime(22, 30, 0));
     runSecond(QTime(22, 29, 59));
     QVERIFY(services->power.requests.isEmpty());
     runSecond(QTime(22, 30, 0));
@@ -95,7 +106,7 @@ void TestActions::noCheckedModeFiresNothing() {
     window->单选框1->setAutoExclusive(false);
     window->单选框1->setChecked(false);
     window->单选框1->setAutoExclusive(true);
-    arm(QStringLiteral("22时30分00秒"));
+    arm(QTime(22, 30, 0));
     runSecond(QTime(22, 30, 0));
     QVERIFY(services->power.requests.isEmpty());
     QVERIFY(services->sound.plays.isEmpty());
@@ -112,7 +123,7 @@ void TestActions::setTimesThatCanNeverMatch_data() {
 
 void TestActions::setTimesThatCanNeverMatch() {
     QFETCH(QString, setTime);
-    arm(setTime);
+    armWithSetTimeText(setTime);
     for (const QTime &time : {QTime(0, 0, 0), QTime(10, 0, 0), QTime(23, 59, 59)})
         runSecond(time);
     QVERIFY(services->power.requests.isEmpty());
@@ -123,7 +134,7 @@ void TestActions::alarmPlaysWithCount100AndShowsTheStopItem() {
     const QString ringtone = QStringLiteral("/home/用户/音乐/早安 #1 100%?.mp3");
     window->编辑框1->setText(ringtone);
     window->单选框6->click();
-    arm(QStringLiteral("07时00分00秒"));
+    arm(QTime(7, 0, 0));
     runSecond(QTime(6, 59, 59));
     QVERIFY(services->sound.plays.isEmpty());
     QVERIFY(!window->stopAlarmItem->isVisible());
@@ -150,7 +161,7 @@ void TestActions::immediateButtons_data() {
 void TestActions::immediateButtons() {
     QFETCH(QString, button);
     QFETCH(int, code);
-    arm(QStringLiteral("22时30分00秒"));
+    arm(QTime(22, 30, 0));
     window->findChild<QPushButton *>(button)->click();
     QCOMPARE(services->power.requests, QList<int>({code}));
     QVERIFY(services->dialogs.shown.isEmpty());

@@ -15,18 +15,11 @@
 
 namespace {
 
-enum class Case {
-    FirstClockText,      // the clock field at start, before the first whole second
-    ArmInsideTheSecond,  // 启动 inside the second that it sets
-    ChimeBoxInsideHour,  // 整点报时 ticked inside the full-hour second, 时钟3 already running
-    RingtoneInsideChime, // 载入 of another ringtone inside the chime second
-};
-
 const QDate today(2026, 12, 20);
+const QString firstRingtone = QStringLiteral("/tmp/第一 铃声.mp3");
+const QString secondRingtone = QStringLiteral("/tmp/第二 铃声.mp3");
 
 } // namespace
-
-Q_DECLARE_METATYPE(Case)
 
 class TestExtraBeats : public ProgramFixture {
     Q_OBJECT
@@ -36,8 +29,10 @@ public:
         : ProgramFixture(Started) {}
 
 private slots:
-    void actsWithinTheSecond_data();
-    void actsWithinTheSecond();
+    void clockTextAtStart();
+    void armInsideTheSetSecond();
+    void chimeBoxTickedInsideTheFullHour();
+    void ringtoneLoadedInsideTheChimeSecond();
 
 private:
     // A beat of the real heartbeat just after the whole second `time`.
@@ -54,79 +49,59 @@ private:
         services->dialogs.fileChoices = {path};
         click(window->按钮2);
     }
+    // The program asked for a beat: the real heartbeat makes it at the next turn of the event loop.
+    // Nothing more is asked for until the next event.
+    void nextLoopTurn() {
+        QVERIFY(services->heartbeat.beatRequested());
+        services->heartbeat.beatIfRequested();
+        QVERIFY(!services->heartbeat.beatRequested());
+    }
 };
 
-void TestExtraBeats::actsWithinTheSecond_data() {
-    QTest::addColumn<Case>("scenario");
-    QTest::newRow("the clock text at start") << Case::FirstClockText;
-    QTest::newRow("启动 inside the set second") << Case::ArmInsideTheSecond;
-    QTest::newRow("整点报时 ticked inside the full hour, 时钟3 running")
-        << Case::ChimeBoxInsideHour;
-    QTest::newRow("载入 inside the chime second") << Case::RingtoneInsideChime;
+void TestExtraBeats::clockTextAtStart() {
+    at(QTime(22, 29, 59, 400)); // started in the middle of a second
+    QVERIFY(window->编辑框3->text().isEmpty());
+    nextLoopTurn();
+    QCOMPARE(window->编辑框3->text(), QStringLiteral("22时29分59秒"));
 }
 
-void TestExtraBeats::actsWithinTheSecond() {
-    QFETCH(Case, scenario);
-    const QString first = QStringLiteral("/tmp/第一 铃声.mp3");
-    const QString second = QStringLiteral("/tmp/第二 铃声.mp3");
+void TestExtraBeats::armInsideTheSetSecond() {
+    secondBegins(QTime(22, 30, 0));
+    window->编辑框4->setText(QStringLiteral("22"));
+    window->编辑框5->setText(QStringLiteral("30"));
+    window->编辑框6->setText(QStringLiteral("0"));
+    at(QTime(22, 30, 0, 400));
+    click(window->按钮1); // 启动
+    QCOMPARE(window->按钮1->text(), QStringLiteral("取消"));
+    QVERIFY(services->power.requests.isEmpty());
+    nextLoopTurn();
+    QCOMPARE(services->power.requests, QList<int>({1}));
+}
 
-    switch (scenario) {
-    case Case::FirstClockText:
-        at(QTime(22, 29, 59, 400)); // started in the middle of a second
-        QVERIFY(window->编辑框3->text().isEmpty());
-        break;
-    case Case::ArmInsideTheSecond:
-        secondBegins(QTime(22, 30, 0));
-        window->编辑框4->setText(QStringLiteral("22"));
-        window->编辑框5->setText(QStringLiteral("30"));
-        window->编辑框6->setText(QStringLiteral("0"));
-        at(QTime(22, 30, 0, 400));
-        click(window->按钮1);
-        QCOMPARE(window->按钮1->text(), QStringLiteral("取消"));
-        QVERIFY(services->power.requests.isEmpty());
-        break;
-    case Case::ChimeBoxInsideHour:
-        loadRingtone(first);
-        click(window->选择框2); // 半点报时: 时钟3 runs, but the full hour stays silent
-        secondBegins(QTime(12, 0, 0));
-        QVERIFY(services->sound.plays.isEmpty());
-        at(QTime(12, 0, 0, 500));
-        click(window->选择框1);
-        QVERIFY(window->选择框1->isChecked());
-        QVERIFY(services->sound.plays.isEmpty());
-        break;
-    case Case::RingtoneInsideChime:
-        loadRingtone(first);
-        click(window->选择框1);
-        secondBegins(QTime(12, 0, 0));
-        QCOMPARE(services->sound.plays.size(), 1);
-        at(QTime(12, 0, 0, 600));
-        loadRingtone(second);
-        QCOMPARE(window->编辑框1->text(), second);
-        QCOMPARE(services->sound.plays.size(), 1);
-        break;
-    }
+void TestExtraBeats::chimeBoxTickedInsideTheFullHour() {
+    loadRingtone(firstRingtone);
+    click(window->选择框2); // 半点报时: 时钟3 runs, but the full hour stays silent
+    secondBegins(QTime(12, 0, 0));
+    QVERIFY(services->sound.plays.isEmpty());
+    at(QTime(12, 0, 0, 500));
+    click(window->选择框1); // 整点报时
+    QVERIFY(window->选择框1->isChecked());
+    QVERIFY(services->sound.plays.isEmpty());
+    nextLoopTurn();
+    QCOMPARE(services->sound.plays, (QList<QPair<int, QString>>{{-1, firstRingtone}}));
+}
 
-    // The next turn of the event loop.
-    QVERIFY(services->heartbeat.beatRequested());
-    services->heartbeat.beatIfRequested();
-
-    switch (scenario) {
-    case Case::FirstClockText:
-        QCOMPARE(window->编辑框3->text(), QStringLiteral("22时29分59秒"));
-        break;
-    case Case::ArmInsideTheSecond:
-        QCOMPARE(services->power.requests, QList<int>({1}));
-        break;
-    case Case::ChimeBoxInsideHour:
-        QCOMPARE(services->sound.plays, (QList<QPair<int, QString>>{{-1, first}}));
-        break;
-    case Case::RingtoneInsideChime:
-        QCOMPARE(services->sound.plays.last(), (QPair<int, QString>(-1, second)));
-        break;
-    }
-    // Nothing more is asked for until the next event.
-    QVERIFY(!services->heartbeat.beatRequested());
+void TestExtraBeats::ringtoneLoadedInsideTheChimeSecond() {
+    loadRingtone(firstRingtone);
+    click(window->选择框1); // 整点报时
+    secondBegins(QTime(12, 0, 0));
+    QCOMPARE(services->sound.plays.size(), 1);
+    at(QTime(12, 0, 0, 600));
+    loadRingtone(secondRingtone);
+    QCOMPARE(window->编辑框1->text(), secondRingtone);
+    QCOMPARE(services->sound.plays.size(), 1);
+    nextLoopTurn();
+    QCOMPARE(services->sound.plays.last(), (QPair<int, QString>(-1, secondRingtone)));
 }
 
 QTEST_MAIN(TestExtraBeats)
