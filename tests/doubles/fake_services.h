@@ -31,7 +31,7 @@ struct FakeServices {
     platform::TerminationWatcher termination;
 
     platform::Services services() {
-        return {clock, dialogs,       tray,  look, heartbeat, power, sound, notifications,
-                applicationEvents, termination};
+        return {clock,         dialogs,           tray,       look, heartbeat, power, sound,
+                notifications, applicationEvents, termination};
     }
 };
