@@ -6,8 +6,8 @@
 #include "platform/heartbeat.h"
 #include "platform/qt/chinese_locale.h"
 #include "platform/qt/platform_services.h"
-#include "platform/qt/widget_dialogs.h"
 #include "platform/qt/settings_nowhere.h"
+#include "platform/qt/widget_dialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>
