@@ -14,7 +14,7 @@ e2e_wait_until 10 e2e_tray_icon_docked || e2e_fail "the tray icon did not dock"
 
 instructions_window() {
     local id
-    for id in $(xdotool search --onlyvisible --class doduvar 2>/dev/null); do
+    for id in $(e2e_search --onlyvisible --class doduvar); do
         xwininfo -id "$id" | grep -q 'Width: 376' && { echo "$id"; return 0; }
     done
     return 1

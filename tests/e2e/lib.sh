@@ -60,10 +60,23 @@ e2e_stop_program() {
     fi
 }
 
+# xdotool search, with its ids one a line. A window that goes away while xdotool walks the tree
+# (as a closing dialog's or menu's do) stops it at an X error (BadWindow) with nothing found: it
+# then looks again.
+e2e_search() { # ARGUMENTS...
+    local out attempt
+    for ((attempt = 0; attempt < 10; attempt++)); do
+        out=$(xdotool search "$@" 2>&1) || true
+        [[ $out == *'X Error'* ]] || break
+    done
+    out=$(grep -E '^[0-9]+$' <<<"$out") || return 1
+    printf '%s\n' "$out"
+}
+
 # Prints the id of the program's mapped main window (400 x 254), if there is one.
 e2e_main_window() {
     local id
-    for id in $(xdotool search --onlyvisible --name '^Doduvar$' 2>/dev/null); do
+    for id in $(e2e_search --onlyvisible --name '^Doduvar$'); do
         if xwininfo -id "$id" | grep -q 'Width: 400' && xwininfo -id "$id" | grep -q 'Height: 254'; then
             echo "$id"
             return 0
@@ -79,7 +92,7 @@ e2e_has_main_window() { e2e_main_window >/dev/null; }
 e2e_main_window_hidden() {
     local id
     e2e_has_main_window && return 1
-    for id in $(xdotool search --name '^Doduvar$' 2>/dev/null); do
+    for id in $(e2e_search --name '^Doduvar$'); do
         xwininfo -id "$id" 2>/dev/null | grep -q 'Width: 400' || continue
         xprop -id "$id" WM_STATE 2>/dev/null | grep -q 'window state: \(Normal\|Iconic\)' &&
             return 1
@@ -87,10 +100,31 @@ e2e_main_window_hidden() {
     return 0
 }
 
+# True while the main window is shown as a window the user can use: mapped, and where a window
+# manager looks after it, in its normal state (not iconified).
+e2e_main_window_normal() {
+    local id state
+    id=$(e2e_main_window) || return 1
+    state=$(xprop -id "$id" WM_STATE 2>/dev/null) || return 1
+    [[ $state != *'window state: '* || $state == *'window state: Normal'* ]]
+}
+
+# True if the main window comes up within 5 s and stays shown for SECONDS after that: a window
+# restored iconified, or sent back to the tray a moment later, is not.
+e2e_main_window_stays_shown() { # SECONDS
+    local until
+    e2e_wait_until 5 e2e_main_window_normal || return 1
+    until=$(awk -v now="$EPOCHREALTIME" -v s="$1" 'BEGIN { printf "%.6f", now + s }')
+    until e2e_past "$until"; do
+        e2e_main_window_normal || return 1
+        sleep 0.05
+    done
+}
+
 # True while the program's icon is docked in the tray host.
 e2e_tray_icon_docked() {
     local host
-    for host in $(xdotool search --class trayer 2>/dev/null); do
+    for host in $(e2e_search --class trayer); do
         xwininfo -tree -id "$host" 2>/dev/null | grep -q '("doduvar" "Doduvar")' && return 0
     done
     return 1
@@ -99,7 +133,7 @@ e2e_tray_icon_docked() {
 e2e_tray_icon_gone() { ! e2e_tray_icon_docked; }
 
 # The id of the message box whose title is TITLE.
-e2e_box() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
+e2e_box() { e2e_search --onlyvisible --name "^$1\$" | head -n 1; }
 e2e_box_up() { [[ -n $(e2e_box "$1") ]]; }
 # "WIDTH HEIGHT " of the box titled TITLE.
 e2e_box_size() { xwininfo -id "$(e2e_box "$1")" | awk '/Width:|Height:/ { printf "%s ", $2 }'; }
@@ -134,7 +168,7 @@ e2e_wait_exit() { # SECONDS
 # The window id of the program's docked tray icon.
 e2e_tray_icon() {
     local host
-    for host in $(xdotool search --class trayer 2>/dev/null); do
+    for host in $(e2e_search --class trayer); do
         xwininfo -tree -id "$host" 2>/dev/null |
             awk '/\("doduvar" "Doduvar"\)/ { print $1; exit }' | grep . && return 0
     done
@@ -174,7 +208,7 @@ e2e_click_screen() { # X Y
 # A popup menu of the program is mapped: an override-redirect window of its own on the root.
 e2e_menu_open() {
     local id info
-    for id in $(xdotool search --onlyvisible --class doduvar 2>/dev/null); do
+    for id in $(e2e_search --onlyvisible --class doduvar); do
         info=$(xwininfo -id "$id" 2>/dev/null) || continue
         grep -q 'Override Redirect State: yes' <<<"$info" &&
             ! grep -q 'Width: 22$' <<<"$info" && return 0
@@ -279,7 +313,7 @@ e2e_type() ( # TEXT
 )
 
 # Qt's own open-file dialog of "载入" is titled "打开 — Doduvar"; its warnings are too.
-e2e_open_windows() { xdotool search --onlyvisible --name '^打开' 2>/dev/null; }
+e2e_open_windows() { e2e_search --onlyvisible --name '^打开'; }
 e2e_open_dialog_up() { [[ -n $(e2e_open_windows) ]]; }
 e2e_open_dialog_gone() { ! e2e_open_dialog_up; }
 e2e_open_warning_up() { (($(e2e_open_windows | wc -l) > 1)); }
@@ -482,6 +516,7 @@ walk(json.load(sys.stdin))'
             END { exit !found }'
     }
     e2e_main_window_hidden() { ! e2e_has_main_window; }
+    e2e_main_window_normal() { e2e_has_main_window; }
 
     e2e_tray_icon_docked() { e2e_drive tray-item >/dev/null 2>&1; }
     # A left click is the host's Activate; a right click its ContextMenu (a host that draws the

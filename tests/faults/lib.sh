@@ -46,7 +46,10 @@ faults_start_program() { # [PREFIX COMMAND...]
 
 # A picture of the clock field 编辑框3: in "时间：" at (4, 77) of the window, at (65, 41), 163 x 24.
 faults_clock_picture() { # NAME
-    import -window "$(e2e_main_window)" -crop 163x24+69+118 +repage "$E2E_ARTIFACTS/$1.png"
+    local window
+    # Without a window, import would wait for a click to choose one.
+    window=$(e2e_main_window) || return 1
+    import -window "$window" -crop 163x24+69+118 +repage "$E2E_ARTIFACTS/$1.png"
 }
 
 faults_same_picture() { # NAME NAME
@@ -193,7 +196,7 @@ faults_silent() { ! faults_sounding "$1"; }
 # Qt's own open-file dialog of the program.
 faults_file_dialog() {
     local id
-    for id in $(xdotool search --onlyvisible --class doduvar 2>/dev/null); do
+    for id in $(e2e_search --onlyvisible --class doduvar); do
         [[ $(xdotool getwindowname "$id" 2>/dev/null) == 打开* ]] && { echo "$id"; return 0; }
     done
     return 1

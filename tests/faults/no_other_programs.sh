@@ -51,7 +51,7 @@ e2e_wait_until 5 e2e_has_main_window || e2e_fail "a left click did not restore t
 # The instructions window, opened and closed.
 instructions_open() {
     local id
-    for id in $(xdotool search --onlyvisible --class doduvar 2>/dev/null); do
+    for id in $(e2e_search --onlyvisible --class doduvar); do
         xwininfo -id "$id" | grep -q 'Width: 376' && return 0
     done
     return 1

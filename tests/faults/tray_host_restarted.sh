@@ -7,7 +7,7 @@ e2e_require_environment
 
 # Whatever happens below, a tray host runs again afterwards for the tests that follow.
 restore_trayer() {
-    [[ -n $(xdotool search --onlyvisible --class trayer 2>/dev/null) ]] ||
+    [[ -n $(e2e_search --onlyvisible --class trayer) ]] ||
         bash "$FAULTS_REPO/scripts/testenv" restart-trayer >/dev/null
 }
 faults_at_exit restore_trayer
@@ -25,7 +25,8 @@ e2e_wait_until 5 hidden || e2e_fail "\"_\" did not hide the window to the tray"
 bash "$FAULTS_REPO/scripts/testenv" restart-trayer >/dev/null || e2e_fail "no new tray host"
 e2e_wait_until 10 e2e_tray_icon_docked || e2e_fail "the icon did not dock in the new tray host"
 e2e_click_tray_icon 1
-e2e_wait_until 5 e2e_has_main_window || e2e_fail "a left click on the new icon did not restore the window"
+e2e_main_window_stays_shown 1 ||
+    e2e_fail "a left click on the new icon did not restore the window for good"
 faults_clock_ticks after-restart || e2e_fail "the clock stopped"
 
 e2e_wait_until 20 faults_logind_called 'PowerOff True' ||
