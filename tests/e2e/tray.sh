@@ -14,12 +14,12 @@ hidden() { e2e_main_window_hidden; }
 e2e_click_window 351 10 # "_"
 e2e_wait_until 5 hidden || e2e_fail "\"_\" did not hide the window"
 e2e_click_tray_icon 1
-e2e_wait_until 5 e2e_has_main_window || e2e_fail "a left click did not restore the window"
+e2e_main_window_stays_shown 1 || e2e_fail "a left click did not restore the window for good"
 
 e2e_click_window 351 10
 e2e_wait_until 5 hidden || e2e_fail "\"_\" did not hide the window again"
 e2e_tray_menu_choose 显示 1 # (隐藏 is hidden while the window is in the tray)
-e2e_wait_until 5 e2e_has_main_window || e2e_fail "\"显示\" did not show the window"
+e2e_main_window_stays_shown 1 || e2e_fail "\"显示\" did not show the window for good"
 
 e2e_tray_menu_choose 隐藏 1
 e2e_wait_until 5 hidden || e2e_fail "\"隐藏\" did not hide the window"

@@ -45,7 +45,7 @@ hidden() { e2e_main_window_hidden; }
 e2e_click_window 351 10 # "_"
 e2e_wait_until 5 hidden || e2e_fail "with a tray host now, \"_\" did not hide the window to it"
 e2e_click_tray_icon 1
-e2e_wait_until 5 e2e_has_main_window || e2e_fail "a left click on the icon did not restore the window"
+e2e_main_window_stays_shown 1 || e2e_fail "a left click on the icon did not restore the window for good"
 faults_clock_ticks restored || e2e_fail "the clock stopped"
 
 # The tray host goes away while the window is in the tray: the window comes back.
