@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A shutdown armed inside the very second it sets is requested in that second, not a day later:
 # the heartbeat beats once a second, and once more as soon as the trigger starts. The seconds
-# field is set a little ahead; once that second has begun, "启动" and the confirmation arm it,
-# and the mock logind must see PowerOff before the second ends. The program's wall clock is
+# field is set a little ahead and "启动" clicked; once that second has begun, the confirmation is
+# answered, which arms it, and the mock logind must see PowerOff before the second ends. The program's wall clock is
 # shifted by whole seconds (libfaketime) to 00:00:00 at the start, as in alarm.sh.
 source "$(dirname "$0")/lib.sh"
 e2e_require_environment
@@ -43,11 +43,11 @@ e2e_start_shifted_program
 e2e_wait_until 10 e2e_has_main_window || e2e_fail "the main window was not mapped"
 window=$(e2e_main_window)
 
-# The seconds field is set a little ahead; once that second has begun, "启动" and the confirmation
-# arm it. Whether the confirmation closed inside the second decides what the check needs: closed
-# well inside it (0.2 s before its end, seen from here), the PowerOff must come within it; closed
-# later than that, or not seen closing in time, the second is over before anything can be told:
-# the shutdown is cancelled and the time set further ahead.
+# The seconds field is set a little ahead and "启动" clicked; once that second has begun, the
+# confirmation is answered, which arms it. Whether the confirmation closed inside the second
+# decides what the check needs: closed well inside it (0.2 s before its end, seen from here), the
+# PowerOff must come within it; closed later than that, or not seen closing in time, the second is
+# over before anything can be told: the shutdown is cancelled and the time set further ahead.
 set=0
 for attempt in 1 2 3; do
     ahead=$(awk -v now="$(e2e_faked_seconds)" -v set="$set" -v c="$E2E_CLICK_SECONDS" \
@@ -60,8 +60,9 @@ for attempt in 1 2 3; do
         continue
     }
     end=$((E2E_MIDNIGHT + set + 1)) # the real end of the set second
-    e2e_wait_until 5 e2e_past "$((E2E_MIDNIGHT + set)).05" || e2e_fail "the clock does not move"
     e2e_click_window 305 53 # "启动" at 279..331, 37..69
+    e2e_wait_until 10 e2e_box_up '提示：' || e2e_fail "\"启动\" showed no confirmation"
+    e2e_wait_until 5 e2e_past "$((E2E_MIDNIGHT + set)).05" || e2e_fail "the clock does not move"
     e2e_answer_box '提示：'
     e2e_wait_until 10 no_box || e2e_fail "the confirmation stays"
     closed=$EPOCHREALTIME
