@@ -62,14 +62,17 @@ e2e_wait_until $((set + 10)) e2e_sink_sounding "$recording" || e2e_fail "the ala
 e2e_screenshot "$window" alarm_ringing
 if e2e_wayland; then
     # Through the tray this time: the exported menu offers "关闭闹钟" while the alarm rings.
-    e2e_drive menu | grep -qx 关闭闹钟 || e2e_fail "the ringing alarm offers no 关闭闹钟 in the tray menu"
+    stop_offered() { e2e_drive menu | grep -qx 关闭闹钟; }
+    stop_withdrawn() { ! stop_offered; }
+    stop_offered || e2e_fail "the ringing alarm offers no 关闭闹钟 in the tray menu"
+    e2e_drive menu-click 关闭闹钟 || e2e_fail "the tray menu has no item 关闭闹钟"
+    # The item's event has reached the program: from here on it must fall silent.
     stopped=$EPOCHREALTIME
-    e2e_tray_menu_choose 关闭闹钟 3
-    e2e_drive menu | grep -qx 关闭闹钟 && e2e_fail "关闭闹钟 stays in the tray menu"
+    e2e_wait_until 5 stop_withdrawn || e2e_fail "关闭闹钟 stays in the tray menu"
 else
-    # The click comes after the pointer's 0.1 s on the button: take the earliest instant it can be.
-    stopped=$(awk -v now="$EPOCHREALTIME" 'BEGIN { printf "%.6f", now + 0.1 }')
     e2e_click_window 210 196 # "关闭"
+    # The click has reached the display server: from here on it must fall silent.
+    stopped=$EPOCHREALTIME
 fi
 e2e_wait_until 5 e2e_sink_silent "$recording" || e2e_fail "\"关闭\" did not silence the alarm"
 # The rest of the set second, when the trigger still compares equal, and a little more.
