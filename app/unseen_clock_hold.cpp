@@ -6,6 +6,7 @@
 #include "ui/main_window.h"
 
 #include <QEvent>
+#include <QPixmapCache>
 
 namespace app {
 
@@ -30,7 +31,13 @@ bool UnseenClockHold::eventFilter(QObject *watched, QEvent *event) {
 void UnseenClockHold::update() {
     const bool unseen =
         !m_window.isVisible() && !m_window.时钟2->isRunning() && !m_window.时钟3->isRunning();
+    if (unseen == m_window.时钟1->isHeld())
+        return;
     m_window.时钟1->setHeld(unseen);
+    // Qt's picture cache ages its pictures on a timer of its own, 30 s after the last one went
+    // in: empty, it has none to run. What it held is drawn again when the window is next shown.
+    if (unseen)
+        QPixmapCache::clear();
 }
 
 } // namespace app

@@ -13,7 +13,8 @@ namespace app {
 // Holds the clock timer 时钟1 while nothing can see what it writes: the main window is hidden in
 // the tray, no schedule is armed (时钟2 stopped) and no chime runs (时钟3 stopped). Then nothing in
 // the process needs to wake at all. As soon as the window is shown, or one of the two timers
-// starts, the clock is let go and ticks at once, before the window's first frame.
+// starts, the clock is let go and ticks at once, before the window's first frame. Qt's picture
+// cache is emptied as the clock is held, so that its clean-up timer has nothing to do either.
 class UnseenClockHold final : public QObject {
     Q_OBJECT
 

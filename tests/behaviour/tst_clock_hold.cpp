@@ -10,6 +10,8 @@
 #include "ui/main_window.h"
 
 #include <QLineEdit>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QPushButton>
 
 namespace {
@@ -32,6 +34,7 @@ private slots:
     void beatsOnlyWhileSomethingCanSeeOrAct();
     void shownAgainTheClockIsCurrentBeforeItIsSeen();
     void disarmedInTheTrayItSleeps();
+    void asleepQtsPictureCacheIsEmpty();
 
 private:
     void hideToTray() { window->按钮6->click(); }
@@ -85,6 +88,18 @@ void TestClockHold::disarmedInTheTrayItSleeps() {
     QVERIFY(!services->heartbeat.isBeating());
     window->时钟3->setInterval(10); // a chime box ticked: awake again
     QVERIFY(services->heartbeat.isBeating());
+}
+
+void TestClockHold::asleepQtsPictureCacheIsEmpty() {
+    QPixmap picture(4, 4);
+    picture.fill(Qt::red);
+    const QPixmapCache::Key key = QPixmapCache::insert(picture);
+    window->时钟2->setInterval(10);
+    hideToTray();
+    QPixmap found;
+    QVERIFY(QPixmapCache::find(key, &found)); // armed: awake, the cache kept
+    window->时钟2->setInterval(0);
+    QVERIFY(!QPixmapCache::find(key, &found)); // its timer would wake the process
 }
 
 QTEST_MAIN(TestClockHold)
