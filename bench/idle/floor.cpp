@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Doduvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floors for bench/idle/run: the least a Qt Widgets program costs while it waits on a timer.
 //
 //   bench_idle_floor [INTERVAL_MS]      default 10

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Doduvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up timer for bench/idle/run.
 //
 //   bench_idle_wait_mapped [--size WxH] [--name NAME] [--timeout SECONDS] -- PROGRAM [ARGS...]

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Doduvar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the hicolor PNG sizes of the program icon from doduvar.svg. A tool for when the picture
 # changes (needs rsvg-convert, Debian librsvg2-bin); the PNGs are kept in the tree.
 set -euo pipefail

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Doduvar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Linux back-end: timerfd heartbeat, signalfd termination watcher, power over the freedesktop
 # D-Bus services, and the sound module (libmpg123 and the sound server's client library), which
 # the program loads at its first play.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Doduvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/qt/widget_dialogs.h"
 
 #include "platform/qt/chinese_file_dialog.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Doduvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The power back-end against python3-dbusmock's logind on the test environment's system bus,
 // against mock session managers and logind mocks of its own on its session bus, and against a
 // system bus of its own that restarts.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Doduvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared heartbeat of the timer controls: its rules with the manual beat source, and the real
 // beat sources (the timerfd one, the QTimer one, and the second standing in for the first).
 

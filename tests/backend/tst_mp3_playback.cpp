@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Doduvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound back-end against the test environment's PulseAudio null sink: what it plays is
 // recorded from the sink's monitor and measured.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Doduvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real message box and open-file dialog: Chinese buttons whatever the locale, the kinds, and
 // the timers running on while a box is up.
 

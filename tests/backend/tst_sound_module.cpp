@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Doduvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound service that loads its back-end at the first play: until then the program, which this
 // test links the same way, has none of the sound stack in memory.
 

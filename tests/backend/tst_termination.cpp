@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Doduvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Requests from outside to end the program: termination signals and the session manager's quit
 // (a Quit event, which ApplicationEvents takes).
 

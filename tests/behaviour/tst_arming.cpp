@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Doduvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arming and cancelling the schedule with 按钮1.
 
 #include "platform/heartbeat.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Doduvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The live clock: 编辑框3 and 标签7 from one reading of the wall clock on every tick of 时钟1.
 
 #include "platform/heartbeat.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Doduvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The beats between whole seconds: the real heartbeat beats just after each whole second, and
 // once more when a timer starts or a user input has been handled. Each case here would act only
 // a second later (or a day later) on whole-second beats alone; the test beats only where the

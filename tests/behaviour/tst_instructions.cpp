@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Doduvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The instructions window: its definition, opening, closing, and the main window going on.
 
 #include "app/instructions.h"

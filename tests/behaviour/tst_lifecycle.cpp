@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Doduvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up, hiding to the tray, the minimised-window check, the exit sequence and the farewell.
 
 #include "app/lifecycle.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Doduvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as built from its definition: every control, the window itself, the spin fields,
 // the disabled look, the Tab order and the tray menu.
 

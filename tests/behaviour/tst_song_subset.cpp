@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Doduvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own cut of the Song face: it holds every character that the two windows and the
 // clock show, and draws the windows pixel for pixel as the installed face does.
 

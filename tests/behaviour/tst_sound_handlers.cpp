@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Doduvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ringtone, the alarm stop from each of its callers, and the chimes.
 
 #include "platform/heartbeat.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Doduvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tray icon's mouse actions, the tray menu's popup and the visibility of its items.
 
 #include "app/tray_menu.h"

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Doduvar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A shutdown armed inside the very second it sets is requested in that second, not a day later:
 # the heartbeat beats once a second, and once more as soon as the trigger starts. The seconds
 # field is set a little ahead and "启动" clicked; once that second has begun, the confirmation is

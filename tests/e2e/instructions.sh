@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Doduvar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # "说明" opens the instructions window, its caption empty; a picture of it is kept; "确  定" closes it. A termination
 # signal then ends the program at once, without a box, with status 0 and the tray icon gone.
 source "$(dirname "$0")/lib.sh"

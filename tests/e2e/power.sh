@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Doduvar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # "关机" of the "操作：" group asks logind (the mock) to power off, once for one click.
 source "$(dirname "$0")/lib.sh"
 e2e_require_environment

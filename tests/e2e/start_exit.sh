@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Doduvar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The built program starts with its window undecorated at 400 x 254 (on Wayland a native client
 # drawing no frame), its Chinese texts drawn and its icon in the tray; "X" and Yes, then OK on the
 # farewell box, end it with status 0 and the icon gone.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Doduvar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The tray icon: a left click (on StatusNotifierItem the host's Activate) restores the hidden
 # window; the menu's "显示", "隐藏" and "退出" work (on X11 chosen in the menu that a right click
 # opens, on StatusNotifierItem clicked through the exported menu, as the host does). On

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Doduvar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # StatusNotifierItem (Wayland): with no tray host when the program starts, "_" leaves the window
 # reachable (minimised, never hidden) and Qt complains of nothing; a tray host that starts later
 # gets the icon within a second of being ready, and then "_" hides the window into it and

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Doduvar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Drives the program on Wayland, where no tool can send it input events: its controls through
 # the accessibility bus (AT-SPI), its tray item through the item's own D-Bus methods.
 #

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Doduvar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The arming confirmation is a dialog of the main window: on X11 under a real window manager
 # WM_TRANSIENT_FOR is the main window, the box is centred over it, typed as a dialog, with no
 # minimise or maximise function; on Wayland its toplevel's parent is the main window's. On X11 a

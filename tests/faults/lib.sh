@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Doduvar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 # Helpers of the process-level fault cases, on top of the end-to-end helpers: the built program
 # under the test environment (scripts/testenv), driven with xdotool like a person would.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Doduvar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The clock crosses midnight with a shutdown armed for 00:00:02, and the same shutdown fires again
 # the next day.
 #

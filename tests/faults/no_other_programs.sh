@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Doduvar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program starts no other program, whatever it does: run under strace -f, watching execve,
 # through every action (the four immediate buttons, an armed shutdown firing at the mock logind,
 # a ringtone loaded through the file dialog, an alarm firing with sound and stopped, the tray menu,

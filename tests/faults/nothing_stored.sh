@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Doduvar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program stores nothing: run with HOME and XDG_CONFIG_HOME in an empty folder (and the other
 # XDG folders left to their defaults inside it) through a ringtone loaded with the file dialog, an
 # alarm that sounds and is stopped, and the exit, the folder holds nothing of the program's

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Doduvar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A termination signal ends the program at once whatever it is doing: no box waits for a click,
 # the exit status is 0, the tray icon and the window are gone, and so is any sound stream. One row
 # per signal, each caught in another state:

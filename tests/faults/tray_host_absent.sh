@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Doduvar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # No tray host when the program starts. It runs on a display of this test's own, so the shared
 # tray host is left alone. Meanwhile "_" must not strand the window: with no tray to come back from
 # it stays minimised on the taskbar, which on a display without a window manager means mapped; the

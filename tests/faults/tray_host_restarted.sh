@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Doduvar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The tray host dies and a new one starts while the program runs, its window hidden in the tray and
 # a shutdown armed: the icon docks in the new host, a left click on it brings the window back, the
 # clock ticks on and the armed shutdown still reaches (the mock) logind.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Doduvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults around the program, met by the program built on its real back-ends (wall clock, aligned
 // heartbeat, D-Bus power, MP3 sound) with scripted dialogs and a fake tray: no system bus, a
 // logind that answers with errors, a logind that hangs, no sound server, a ringtone that has gone,

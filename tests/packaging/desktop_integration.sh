@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Doduvar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `cmake --install` puts the program, its desktop entry, icons, AppStream metadata and manual pages
 # in their places; the desktop and AppStream validators accept them (AppStream even pedantically,
 # but for the capitals of the reverse-domain id); the AppStream file's newest release and the

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Doduvar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Song face of the windows, cut at build time down to the characters that the window
 # definitions and the clock show (fonttools, Debian package fonttools), and built into the
 # program; the installed family (fonts-noto-cjk) draws anything else.

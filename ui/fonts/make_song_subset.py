@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Doduvar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Cuts the Song face that the windows draw with down to the characters they show.
 
     make_song_subset.py FONT INDEX FAMILY OUTPUT SOURCE...

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Doduvar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Generate doduvar.ico: a 32x32, 8-bit palettised alarm-clock icon.
 
 Pure standard library and fully deterministic. Usage:

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Doduvar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Generate instructions.jpg: the decorative picture of the instructions window.
 
 A flat illustration of a twin-bell alarm clock (same colours as doduvar.ico)
