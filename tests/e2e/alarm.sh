@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Doduvar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The alarm from end to end. A ringtone whose path holds spaces and Chinese characters is loaded
 # through the real file dialog of "载入"; with "闹钟" checked and a time a few seconds ahead set
 # with the seconds arrow, "启动" and the confirmation arm it. The null sink sounds from the set
@@ -81,7 +83,7 @@ e2e_stop_recording
 
 spans=$(e2e_sink_spans "$recording")
 printf '    set 00:00:%02d, its real start %s, "关闭" at %s\n' "$set" "$target" "$stopped"
-sed 's/^/    sink: /' <<<"$spans"
+while IFS= read -r span; do echo "    sink: $span"; done <<<"$spans"
 awk -v target="$target" -v stopped="$stopped" '
     NR == 1 { next } # the time base
     { ++n }

@@ -1,4 +1,6 @@
-# shellcheck shell=bash
+# SPDX-FileCopyrightText: 2026 The Doduvar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash disable=SC2034 # its variables are read by the scripts that source it
 # Helpers for the end-to-end tests: they run the built program under the test environment's
 # Xvfb, tray host, buses and sound server (scripts/testenv).
 
@@ -160,7 +162,7 @@ e2e_wait_exit() { # SECONDS
         ((SECONDS < deadline)) || return 1
         sleep 0.05
     done
-    E2E_STATUS=0
+        E2E_STATUS=0
     wait "$E2E_PID" || E2E_STATUS=$?
     E2E_PID=
 }
