@@ -280,11 +280,14 @@ void PulsePlayer::onLookAgain(pa_mainloop_api *api, pa_time_event *event, const 
     }
     if (self->connectServer() && pa_context_get_state(self->m_context) == PA_CONTEXT_READY) {
         self->connectStream();
-        if (self->m_stream) {
+        // Heard again, or refused (and then the timer is gone with the sound).
+        if (self->m_stream || !self->m_source) {
             self->stopLooking();
             return;
         }
     }
+    if (self->m_lookAgain != event)
+        return;
     struct timeval due {};
     pa_timeval_add(pa_gettimeofday(&due), pa_usec_t(lookAgainMs) * PA_USEC_PER_MSEC);
     api->time_restart(event, &due);
