@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Doduvar developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/command_line.h"
-#include "app/desktop_identity.h"
 #include "app/program.h"
 #include "platform/backend.h"
 #include "platform/qt/chinese_locale.h"
+#include "platform/qt/desktop_identity.h"
 #include "platform/qt/platform_services.h"
 #include "platform/qt/settings_nowhere.h"
 #include "ui/styling.h"
@@ -20,7 +20,7 @@ int main(int argc, char *argv[]) {
     // The font set-up goes on beside the start of the application object.
     std::future<void> fontsPrepared = platform::prepareFonts();
     QApplication application(argc, argv);
-    app::announceDesktopIdentity();
+    platform::announceDesktopIdentity();
     // The program ends when the main window is destroyed, and only then.
     QApplication::setQuitOnLastWindowClosed(false);
     platform::keepSettingsNowhere();

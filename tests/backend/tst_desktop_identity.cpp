@@ -3,7 +3,7 @@
 // The names the program gives the desktop: the desktop entry's id where the entry is installed,
 // the program's name where no entry can be found.
 
-#include "app/desktop_identity.h"
+#include "platform/qt/desktop_identity.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,7 +55,7 @@ void TestDesktopIdentity::desktopFileName() {
         entry.write("[Desktop Entry]\nType=Application\nName=Doduvar\nExec=doduvar\n");
     }
 
-    app::announceDesktopIdentity();
+    platform::announceDesktopIdentity();
 
     QCOMPARE(QGuiApplication::desktopFileName(), expected);
     QCOMPARE(QGuiApplication::applicationName(), QStringLiteral("Doduvar"));

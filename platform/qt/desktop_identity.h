@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-namespace app {
+namespace platform {
 
 // The names the desktop shows for the program: the application's name, and the desktop file
 // name, which Wayland compositors take as the application id. Where the desktop entry is found
@@ -12,4 +12,4 @@ namespace app {
 // name. Call after the application object is made and before the first window.
 void announceDesktopIdentity();
 
-} // namespace app
+} // namespace platform

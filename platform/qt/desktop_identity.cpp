@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The Doduvar developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/desktop_identity.h"
+#include "platform/qt/desktop_identity.h"
 
 #include <QGuiApplication>
 #include <QStandardPaths>
 
-namespace app {
+namespace platform {
 
 void announceDesktopIdentity() {
     // No display name: Qt would append it to every window title ("提示： — Doduvar"). The name is
@@ -20,4 +20,4 @@ void announceDesktopIdentity() {
     QGuiApplication::setDesktopFileName(entryFound ? desktopEntryId : name);
 }
 
-} // namespace app
+} // namespace platform
