@@ -5,6 +5,8 @@
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
+#include <csignal>
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -56,7 +58,16 @@ PulsePlayer::PulsePlayer(TroubleReport report)
         m_wakeWatch =
             api->io_new(api, m_wakeFd, PA_IO_EVENT_INPUT, &PulsePlayer::onWorkPosted, this);
         m_feedDue = api->time_new(api, nullptr, &PulsePlayer::onFeedDue, this);
-        if (pa_threaded_mainloop_start(m_loop) >= 0)
+        // The server going away mid-write must be an error for the write, not SIGPIPE for the
+        // program: the player's thread, which does all its I/O, starts with SIGPIPE blocked.
+        sigset_t pipe{};
+        sigset_t before{};
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, &before);
+        const bool started = pa_threaded_mainloop_start(m_loop) >= 0;
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
+        if (started)
             return;
     }
     // No thread to be had: the events go with the loop.
