@@ -36,4 +36,21 @@ private:
     FailureReport m_failureReport;
 };
 
+// The word for a power action, as the user reads it: "关机", "重启", "注销", "休眠", "冬眠".
+inline QString actionWord(Power::Code code) {
+    switch (code) {
+    case Power::Code::PowerOff:
+        return QStringLiteral("关机");
+    case Power::Code::Reboot:
+        return QStringLiteral("重启");
+    case Power::Code::LogOff:
+        return QStringLiteral("注销");
+    case Power::Code::Suspend:
+        return QStringLiteral("休眠");
+    case Power::Code::Hibernate:
+        return QStringLiteral("冬眠");
+    }
+    return QString();
+}
+
 } // namespace platform

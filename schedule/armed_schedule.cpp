@@ -70,20 +70,4 @@ int secondsUntil(const QString &now, int setSecond) {
     return (setSecond - current + secondsPerDay) % secondsPerDay;
 }
 
-QString actionWord(Power::Code code) {
-    switch (code) {
-    case Power::Code::PowerOff:
-        return QStringLiteral("关机");
-    case Power::Code::Reboot:
-        return QStringLiteral("重启");
-    case Power::Code::LogOff:
-        return QStringLiteral("注销");
-    case Power::Code::Suspend:
-        return QStringLiteral("休眠");
-    case Power::Code::Hibernate:
-        return QStringLiteral("冬眠");
-    }
-    return QString();
-}
-
 } // namespace schedule

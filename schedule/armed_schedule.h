@@ -35,7 +35,4 @@ int secondOfDay(const QString &clockText);
 // equal, -1 when `now` names no second of the day.
 int secondsUntil(const QString &now, int setSecond);
 
-// The word of a power action: "关机", "重启", "注销", "休眠", "冬眠".
-QString actionWord(platform::Power::Code code);
-
 } // namespace schedule

@@ -13,7 +13,7 @@ PowerFailureNotice::PowerFailureNotice(platform::Notifications &notifications, Q
 
 void PowerFailureNotice::report(platform::Power::Code code, const QString &reason) {
     platform::Notifications::Notice notice;
-    notice.summary = actionWord(code) + QStringLiteral("没有执行");
+    notice.summary = platform::actionWord(code) + QStringLiteral("没有执行");
     notice.body = reason;
     notice.urgency = platform::Notifications::Urgency::Critical;
     m_shown = m_notifications.show(notice, m_shown);

@@ -30,22 +30,6 @@ bool isNoAnswer(const QString &errorName) {
                     "org.freedesktop.DBus.Error.TimedOut"});
 }
 
-QString actionName(Power::Code code) {
-    switch (code) {
-    case Power::Code::PowerOff:
-        return QStringLiteral("关机");
-    case Power::Code::Reboot:
-        return QStringLiteral("重启");
-    case Power::Code::LogOff:
-        return QStringLiteral("注销");
-    case Power::Code::Suspend:
-        return QStringLiteral("休眠");
-    case Power::Code::Hibernate:
-        return QStringLiteral("冬眠");
-    }
-    return QString();
-}
-
 QString systemReason(Power::Code code, const QString &errorName) {
     if (isNoBus(errorName))
         return QStringLiteral("无法连接系统总线。");
@@ -61,7 +45,7 @@ QString systemReason(Power::Code code, const QString &errorName) {
     if (isOneOf(errorName, {"org.freedesktop.DBus.Error.NotSupported",
                             "org.freedesktop.DBus.Error.UnknownMethod",
                             "org.freedesktop.login1.SleepVerbNotSupported"}))
-        return QStringLiteral("系统不支持%1。").arg(actionName(code));
+        return QStringLiteral("系统不支持%1。").arg(actionWord(code));
     if (errorName == QLatin1String("org.freedesktop.login1.OperationInProgress"))
         return QStringLiteral("系统正在进行另一个关机或休眠操作。");
     if (isOneOf(errorName,

@@ -469,10 +469,12 @@ e2e_sink_silent() { ! e2e_sink_sounding "$1"; }
 e2e_sink_spans() { /usr/bin/python3 -c "$E2E_SINK_PY" spans "$1" "$1.times"; }
 e2e_sink_onset() { /usr/bin/python3 -c "$E2E_SINK_PY" onset "$1" "$1.times"; }
 
-# ---- Plasma on X11 ---------------------------------------------------------------------------
-# X11 as above, but the tray is plasmashell's StatusNotifierItem host: the icon is reached as the
-# host reaches it, through the item's own D-Bus methods and its exported menu.
-if [[ $E2E_VARIANT == plasma ]]; then
+# ---- A StatusNotifierItem tray: Plasma on X11, and Wayland ------------------------------------
+# The icon is reached as the host reaches it, through the item's own D-Bus methods and its
+# exported menu (wayland_driver.py): a left click is the host's Activate, a right click its
+# ContextMenu (a host that draws the exported menu itself calls that only when it has no menu to
+# draw).
+if [[ $E2E_VARIANT == plasma ]] || e2e_wayland; then
     E2E_DRIVER=$(dirname "${BASH_SOURCE[0]}")/wayland_driver.py
     e2e_drive() { /usr/bin/python3 "$E2E_DRIVER" "$@"; }
     e2e_tray_icon_docked() { e2e_drive tray-item >/dev/null 2>&1; }
@@ -494,9 +496,6 @@ fi
 # accessibility bus, its tray item through the item's own D-Bus methods (wayland_driver.py), and
 # its windows are seen in the compositor's tree (swaymsg).
 if e2e_wayland; then
-    E2E_DRIVER=$(dirname "${BASH_SOURCE[0]}")/wayland_driver.py
-    e2e_drive() { /usr/bin/python3 "$E2E_DRIVER" "$@"; }
-
     # The compositor's views of the program: "ID SHELL BORDER X Y WIDTH HEIGHT TITLE", one a line.
     # Its application id is its desktop entry's where that is installed, else its name.
     e2e_views() {
@@ -519,21 +518,6 @@ walk(json.load(sys.stdin))'
     }
     e2e_main_window_hidden() { ! e2e_has_main_window; }
     e2e_main_window_normal() { e2e_has_main_window; }
-
-    e2e_tray_icon_docked() { e2e_drive tray-item >/dev/null 2>&1; }
-    # A left click is the host's Activate; a right click its ContextMenu (a host that draws the
-    # exported menu itself calls that only when it has no menu to draw).
-    e2e_click_tray_icon() { # BUTTON
-        case $1 in
-        1) e2e_drive activate ;;
-        3) e2e_drive context-menu ;;
-        *) e2e_fail "no tray action for button $1" ;;
-        esac
-    }
-    e2e_tray_menu_choose() { # LABEL N
-        e2e_drive menu-click "$1" || e2e_fail "the tray menu has no item $1"
-        sleep 0.3
-    }
 
     e2e_box() { e2e_drive windows 2>/dev/null | grep -Fx -m 1 -- "$1"; }
     # The default button: Yes of a question, OK of a message.
