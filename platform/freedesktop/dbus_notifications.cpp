@@ -9,6 +9,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QGuiApplication>
 
 namespace platform {
 
@@ -20,7 +21,8 @@ namespace {
 const QString path = QStringLiteral("/org/freedesktop/Notifications");
 const QString interface = QStringLiteral("org.freedesktop.Notifications");
 const QString appName = QStringLiteral("Doduvar");
-const QString appId = QStringLiteral("org.doduvar.Doduvar");
+// The icon installed with the desktop entry.
+const QString appIcon = QStringLiteral("org.doduvar.Doduvar");
 
 // A call of the server: to its well-known name, or to the connection that gave an id.
 QDBusMessage serverCall(const QString &destination, const char *method) {
@@ -131,7 +133,8 @@ void DbusNotifications::notify(Id id, const Notice &notice, bool withAction,
     const bool replacing = replaced.serverId != 0;
     QDBusMessage call = serverCall(replacing ? replaced.server : service, "Notify");
     QVariantMap hints{
-        {QStringLiteral("desktop-entry"), appId},
+        // The id the program announced to the desktop: its entry's where that is installed.
+        {QStringLiteral("desktop-entry"), QGuiApplication::desktopFileName()},
         {QStringLiteral("urgency"), QVariant::fromValue(urgencyLevel(notice.urgency))}};
     QStringList actions;
     if (withAction) {
@@ -139,7 +142,7 @@ void DbusNotifications::notify(Id id, const Notice &notice, bool withAction,
         // It stays after its action was chosen, until the program withdraws it.
         hints.insert(QStringLiteral("resident"), true);
     }
-    call << appName << (replacing ? replaced.serverId : quint32(0)) << appId << notice.summary
+    call << appName << (replacing ? replaced.serverId : quint32(0)) << appIcon << notice.summary
          << notice.body << actions << hints << qint32(0);
     whenAnswered(
         this, bus().asyncCall(call),

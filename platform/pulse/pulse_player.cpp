@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/pulse/pulse_player.h"
 
+#include <QGuiApplication>
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
@@ -169,7 +170,10 @@ bool PulsePlayer::connectServer() {
     disconnectServer();
     pa_proplist *properties = pa_proplist_new();
     pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, "Doduvar");
-    pa_proplist_sets(properties, PA_PROP_APPLICATION_ID, "org.doduvar.Doduvar");
+    // The id the program announced to the desktop: its desktop entry's where that is installed.
+    const QByteArray applicationId = QGuiApplication::desktopFileName().toUtf8();
+    if (!applicationId.isEmpty())
+        pa_proplist_sets(properties, PA_PROP_APPLICATION_ID, applicationId.constData());
     pa_proplist_sets(properties, PA_PROP_APPLICATION_ICON_NAME, "doduvar");
     m_context =
         pa_context_new_with_proplist(pa_threaded_mainloop_get_api(m_loop), "Doduvar", properties);

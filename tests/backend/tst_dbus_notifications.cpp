@@ -13,6 +13,7 @@
 #include <QDBusVariant>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -173,19 +174,26 @@ void TestDbusNotifications::showsWithWhatTheServerNeeds_data() {
     QTest::addColumn<QString>("capabilities");
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("actionsSent");
+    // The id the program announced (desktop_identity): the entry's once installed, else its name.
+    QTest::addColumn<QString>("announcedId");
     QTest::newRow("a server with actions")
         << QStringLiteral("body actions") << QStringLiteral("取消定时")
-        << QStringLiteral("[\"doduvar-action\", \"取消定时\"]");
+        << QStringLiteral("[\"doduvar-action\", \"取消定时\"]")
+        << QStringLiteral("org.doduvar.Doduvar");
     QTest::newRow("a server without actions")
-        << QStringLiteral("body") << QStringLiteral("取消定时") << QStringLiteral("[]");
-    QTest::newRow("a notice without an action")
-        << QStringLiteral("body actions") << QString() << QStringLiteral("[]");
+        << QStringLiteral("body") << QStringLiteral("取消定时") << QStringLiteral("[]")
+        << QStringLiteral("org.doduvar.Doduvar");
+    QTest::newRow("a notice without an action, run uninstalled")
+        << QStringLiteral("body actions") << QString() << QStringLiteral("[]")
+        << QStringLiteral("Doduvar");
 }
 
 void TestDbusNotifications::showsWithWhatTheServerNeeds() {
     QFETCH(QString, capabilities);
     QFETCH(QString, action);
     QFETCH(QString, actionsSent);
+    QFETCH(QString, announcedId);
+    QGuiApplication::setDesktopFileName(announcedId);
     MockServer server(*bus, capabilities);
     QVERIFY(server.isUp());
     auto notifications = this->notifications();
@@ -199,7 +207,7 @@ void TestDbusNotifications::showsWithWhatTheServerNeeds() {
     // No expiry; critical; the desktop entry.
     QVERIFY2(notify.endsWith(QStringLiteral(" 0")), qPrintable(notify));
     QVERIFY2(notify.contains(QStringLiteral("\"urgency\": 2")), qPrintable(notify));
-    QVERIFY2(notify.contains(QStringLiteral("\"desktop-entry\": \"org.doduvar.Doduvar\"")),
+    QVERIFY2(notify.contains(QStringLiteral("\"desktop-entry\": \"%1\"").arg(announcedId)),
              qPrintable(notify));
     // Asked only when there is an action to offer.
     QCOMPARE(server.callsOf(QStringLiteral("GetCapabilities")).size(), action.isEmpty() ? 0 : 1);

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMutex>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -113,6 +114,8 @@ private slots:
     void soundServerTrouble();
     void theEnvironmentsServerComesBack_data();
     void theEnvironmentsServerComesBack();
+    void streamCarriesTheAnnouncedId_data();
+    void streamCarriesTheAnnouncedId();
 
 private:
     QString fixture(const QString &name) const { return m_files.filePath(name); }
@@ -128,6 +131,8 @@ private:
     void verifyPassesInStep(const NullSinkRecording &recording,
                             const NullSinkRecording::Span &span);
     QStringList ourStreams() const;
+    // All that the sound server says of our streams.
+    QString ourStreamsInFull() const;
     bool startPrivateServer(QProcess &server) const;
     QString privateServer() const { return QStringLiteral("unix:") + fixture("private-server"); }
 
@@ -814,6 +819,37 @@ bool TestMp3Playback::startPrivateServer(QProcess &server) const {
                    return pactl.waitForFinished(5000) && pactl.exitCode() == 0;
                },
                10'000);
+}
+
+void TestMp3Playback::streamCarriesTheAnnouncedId_data() {
+    QTest::addColumn<QString>("announcedId");
+    QTest::newRow("installed") << QStringLiteral("org.doduvar.Doduvar");
+    QTest::newRow("run uninstalled") << QStringLiteral("Doduvar");
+}
+
+// The sound server shows the program under the id it announced to the desktop.
+void TestMp3Playback::streamCarriesTheAnnouncedId() {
+    QFETCH(QString, announcedId);
+    QGuiApplication::setDesktopFileName(announcedId);
+    m_sound->play(3, fixture("tone.mp3"));
+    QTRY_VERIFY(!ourStreams().isEmpty());
+    const QString streams = ourStreamsInFull();
+    m_sound->stop();
+    QVERIFY2(streams.contains(QStringLiteral("application.id = \"%1\"").arg(announcedId)),
+             qPrintable(streams));
+}
+
+QString TestMp3Playback::ourStreamsInFull() const {
+    QProcess pactl;
+    pactl.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("sink-inputs")});
+    pactl.waitForFinished(5000);
+    const QString pid = QStringLiteral("application.process.id = \"%1\"").arg(::getpid());
+    QStringList streams;
+    for (const QString &input : QString::fromUtf8(pactl.readAllStandardOutput())
+                                    .split(QStringLiteral("Sink Input #"), Qt::SkipEmptyParts))
+        if (input.contains(pid))
+            streams.append(input);
+    return streams.join(QLatin1Char('\n'));
 }
 
 QStringList TestMp3Playback::ourStreams() const {
