@@ -36,42 +36,17 @@ using MockMethods = QStringList;
 // Starts the mock session manager of one desktop, with `methods`.
 std::unique_ptr<SessionBusMock> startSessionManager(const QString &desktop,
                                                     const MockMethods &methods) {
-    struct Desktop {
-        const char *name;
-        const char *service;
-        const char *path;
-        const char *interface;
-    };
-    static const Desktop desktops[] = {
-        {"GNOME", "org.gnome.SessionManager", "/org/gnome/SessionManager",
-         "org.gnome.SessionManager"},
-        {"MATE", "org.gnome.SessionManager", "/org/gnome/SessionManager",
-         "org.gnome.SessionManager"},
-        {"MATE before 1.11", "org.mate.SessionManager", "/org/mate/SessionManager",
-         "org.mate.SessionManager"},
-        {"Plasma 6", "org.kde.Shutdown", "/Shutdown", "org.kde.Shutdown"},
-        {"Plasma 5", "org.kde.ksmserver", "/KSMServer", "org.kde.KSMServerInterface"},
-        {"Xfce", "org.xfce.SessionManager", "/org/xfce/SessionManager", "org.xfce.Session.Manager"},
-        {"LXQt", "org.lxqt.session", "/LXQtSession", "org.lxqt.session"},
-    };
-    for (const Desktop &known : desktops) {
-        if (desktop != QLatin1String(known.name))
-            continue;
-        const QString interface = QString::fromLatin1(known.interface);
-        auto mock = std::make_unique<SessionBusMock>(QString::fromLatin1(known.service),
-                                                     QString::fromLatin1(known.path), interface);
-        if (!mock->isUp())
+    auto mock = std::make_unique<SessionBusMock>(SessionBusMock::SessionManagerOf{desktop});
+    if (!mock->isUp())
+        return nullptr;
+    for (const QString &method : methods) {
+        const QStringList parts = method.split(QLatin1Char(' '));
+        const QString in = parts.value(1) == QLatin1String("-") ? QString() : parts.value(1);
+        const QString out = parts.value(2) == QLatin1String("-") ? QString() : parts.value(2);
+        if (!mock->addMethod(mock->interface(), parts.value(0), in, out, parts.mid(3).join(' ')))
             return nullptr;
-        for (const QString &method : methods) {
-            const QStringList parts = method.split(QLatin1Char(' '));
-            const QString in = parts.value(1) == QLatin1String("-") ? QString() : parts.value(1);
-            const QString out = parts.value(2) == QLatin1String("-") ? QString() : parts.value(2);
-            if (!mock->addMethod(interface, parts.value(0), in, out, parts.mid(3).join(' ')))
-                return nullptr;
-        }
-        return mock;
     }
-    return nullptr;
+    return mock;
 }
 
 // A bus of the test's own that then goes away.

@@ -4,15 +4,18 @@
 # A shutdown armed inside the very second it sets is requested in that second, not a day later:
 # the heartbeat beats once a second, and once more as soon as the trigger starts. The seconds
 # field is set a little ahead and "启动" clicked; once that second has begun, the confirmation is
-# answered, which arms it, and the mock logind must see PowerOff before the second ends. The program's wall clock is
+# answered, which arms it, and the shut-down call (PowerOff at the mock logind, or the desktop's
+# own at its session manager) must come before the second ends. The program's wall clock is
 # shifted by whole seconds (libfaketime) to 00:00:00 at the start, as in alarm.sh.
 source "$(dirname "$0")/lib.sh"
 e2e_require_environment
-log=${DODUVAR_TEST_LOGIND_LOG:?the test environment names no mock logind log}
+log=${E2E_POWER_OFF_LOG:?the test environment names no log of the shut-down call}
 
 mark=$(stat -c %s "$log")
-# The real times of the PowerOff calls since the mark, one a line.
-power_offs() { tail -c +$((mark + 1)) "$log" | awk '$2 == "PowerOff" { print $1 }'; }
+# The real times of the shut-down calls since the mark, one a line.
+power_offs() {
+    tail -c +$((mark + 1)) "$log" | awk -v call="$E2E_POWER_OFF_CALL" '$2 == call { print $1 }'
+}
 powered_off() { [[ -n $(power_offs) ]]; }
 faked_before() { awk -v now="$(e2e_faked_seconds)" -v t="$1" 'BEGIN { exit !(now < t) }'; }
 before() { awk -v t="$1" -v end="$2" 'BEGIN { exit !(t < end) }'; } # TIME END
@@ -72,7 +75,7 @@ for attempt in 1 2 3; do
     e2e_wait_until 5 powered_off_or_past "$end" || e2e_fail "the clock does not move"
     if powered_off && before "$(power_offs | head -n 1)" "$end"; then break; fi
     before "$closed" "$(awk -v end="$end" 'BEGIN { printf "%.6f", end - 0.2 }')" &&
-        e2e_fail "no PowerOff within 00:00:$set, armed at 00:00:$armed"
+        e2e_fail "no $E2E_POWER_OFF_CALL within 00:00:$set, armed at 00:00:$armed"
     ((attempt < 3)) || e2e_fail "the confirmation could not be answered inside the set second"
     echo "note: armed at 00:00:$armed, too late for 00:00:$set; cancelling and setting it further ahead" >&2
     cancel
@@ -80,11 +83,11 @@ for attempt in 1 2 3; do
 done
 
 first=$(power_offs | head -n 1)
-printf '    set 00:00:%02d, armed at 00:00:%s, PowerOff at %s, the second ends at %s\n' \
-    "$set" "$armed" "$first" "$end"
+printf '    set 00:00:%02d, armed at 00:00:%s, %s at %s, the second ends at %s\n' \
+    "$set" "$armed" "$E2E_POWER_OFF_CALL" "$first" "$end"
 e2e_screenshot "$window" armed_inside_the_second
 
 kill -TERM "$E2E_PID"
 e2e_wait_exit 5 || e2e_fail "a termination signal did not end the program"
 [[ $E2E_STATUS == 0 ]] || e2e_fail "exit status $E2E_STATUS after SIGTERM"
-echo "PASS: armed inside the set second, PowerOff requested within it"
+echo "PASS: armed inside the set second, $E2E_POWER_OFF_CALL requested within it"

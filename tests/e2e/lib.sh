@@ -25,6 +25,15 @@ e2e_wayland() { [[ $E2E_VARIANT == wayland || $E2E_VARIANT == gnome ]]; }
 E2E_CLICK_SECONDS=0.12
 [[ $E2E_VARIANT == x11 ]] || E2E_CLICK_SECONDS=0.4
 
+# Where the desktop's shut-down call goes, and its name there: to Plasma's session manager; on the
+# other desktops to logind (GNOME's session manager sends it there while nothing holds the session
+# open, as nothing does here).
+if [[ $E2E_VARIANT == plasma* ]]; then
+    E2E_POWER_OFF_LOG=${DODUVAR_TEST_SESSION_MANAGER_LOG:-} E2E_POWER_OFF_CALL=logoutAndShutdown
+else
+    E2E_POWER_OFF_LOG=${DODUVAR_TEST_LOGIND_LOG:-} E2E_POWER_OFF_CALL=PowerOff
+fi
+
 e2e_require_environment() { # [VARIANT: the only one the test applies to]
     if [[ ${DODUVAR_TEST_ENV:-} != 1 || -z ${DISPLAY:-${WAYLAND_DISPLAY:-}} ]]; then
         echo "SKIP: needs the test environment (scripts/test)"

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 
 namespace {
@@ -36,22 +37,49 @@ QStringList callsIn(const QString &path, qint64 from) {
 SessionBusMock::SessionBusMock(const QString &service, const QString &path,
                                const QString &interface)
     : m_service(service)
-    , m_path(path) {
-    start({service, path, interface});
+    , m_path(path)
+    , m_interface(interface) {
+    start({QStringLiteral("-m"), QStringLiteral("dbusmock"), service, path, interface,
+           QStringLiteral("-l"), logPath()});
 }
 
 SessionBusMock::SessionBusMock(Logind)
     : m_service(logindService)
-    , m_path(logindPath) {
-    start({QStringLiteral("--session"), QStringLiteral("--template"), QStringLiteral("logind")});
+    , m_path(logindPath)
+    , m_interface(QStringLiteral("org.freedesktop.login1.Manager")) {
+    start({QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--session"),
+           QStringLiteral("--template"), QStringLiteral("logind"), QStringLiteral("-l"),
+           logPath()});
+}
+
+SessionBusMock::SessionBusMock(const SessionManagerOf &sessionManager) {
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // It names its main object on its first line once it owns every name.
+    m_process.start(QStringLiteral("/usr/bin/python3"),
+                    {QStringLiteral(DODUVAR_TEST_SUPPORT_DIR "/session_manager_mock.py"),
+                     QStringLiteral("--bare"), sessionManager.desktop, logPath()});
+    QDeadlineTimer deadline(20'000);
+    while (!m_process.canReadLine() &&
+           m_process.waitForReadyRead(int(std::max<qint64>(deadline.remainingTime(), 1)))) {
+    }
+    if (!m_process.canReadLine())
+        return;
+    const QStringList object = QString::fromUtf8(m_process.readLine()).simplified().split(' ');
+    if (object.size() != 3)
+        return;
+    m_service = object.at(0);
+    m_path = object.at(1);
+    m_interface = object.at(2);
+    m_up = true;
+}
+
+QString SessionBusMock::logPath() const {
+    return m_dir.filePath(QStringLiteral("calls.log"));
 }
 
 void SessionBusMock::start(const QStringList &arguments) {
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(
-        QStringLiteral("/usr/bin/python3"),
-        QStringList{QStringLiteral("-m"), QStringLiteral("dbusmock")} + arguments +
-            QStringList{QStringLiteral("-l"), m_dir.filePath(QStringLiteral("calls.log"))});
+    m_process.start(QStringLiteral("/usr/bin/python3"), arguments);
     QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
     QDeadlineTimer deadline(20'000);
     while (!deadline.hasExpired() && m_process.state() != QProcess::NotRunning) {
@@ -100,7 +128,7 @@ void SessionBusMock::resume() {
 }
 
 QStringList SessionBusMock::calls() const {
-    return callsIn(m_dir.filePath(QStringLiteral("calls.log")), 0);
+    return callsIn(logPath(), 0);
 }
 
 MockLog::MockLog(const QString &path)

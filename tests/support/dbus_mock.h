@@ -18,11 +18,19 @@ public:
     // dbusmock's logind template: SessionBusMock logind{SessionBusMock::Logind()}.
     struct Logind {};
     explicit SessionBusMock(Logind);
+    // The session manager of a desktop as session_manager_mock.py knows it ("GNOME", "Plasma 6",
+    // ...), under its names and paths but without methods: the test adds those it needs.
+    struct SessionManagerOf {
+        QString desktop;
+    };
+    explicit SessionBusMock(const SessionManagerOf &sessionManager);
     ~SessionBusMock();
     SessionBusMock(const SessionBusMock &) = delete;
     SessionBusMock &operator=(const SessionBusMock &) = delete;
 
     bool isUp() const { return m_up; }
+    // The interface of its main object.
+    QString interface() const { return m_interface; }
     QDBusConnection bus() const { return QDBusConnection::sessionBus(); }
     // Adds a method whose Python body `code` may set `ret` (the reply) or raise (an error).
     bool addMethod(const QString &interface, const QString &name, const QString &inSignature,
@@ -37,11 +45,13 @@ public:
 
 private:
     void start(const QStringList &arguments);
+    QString logPath() const;
 
     QTemporaryDir m_dir;
     QProcess m_process;
     QString m_service;
     QString m_path;
+    QString m_interface;
     bool m_up = false;
     bool m_stopped = false;
 };
