@@ -71,18 +71,10 @@ e2e_stop_program() {
     fi
 }
 
-# xdotool search, with its ids one a line. A window that goes away while xdotool walks the tree
-# (as a closing dialog's or menu's do) stops it at an X error (BadWindow) with nothing found: it
-# then looks again.
-e2e_search() { # ARGUMENTS...
-    local out attempt
-    for ((attempt = 0; attempt < 10; attempt++)); do
-        out=$(xdotool search "$@" 2>&1) || true
-        [[ $out == *'X Error'* ]] || break
-    done
-    out=$(grep -E '^[0-9]+$' <<<"$out") || return 1
-    printf '%s\n' "$out"
-}
+# xdotool search, retried when a window that goes away stops it (the test environment's).
+# shellcheck source=scripts/testenv
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/testenv"
+e2e_search() { testenv_search "$@"; }
 
 # Prints the id of the program's mapped main window (400 x 254), if there is one.
 e2e_main_window() {
