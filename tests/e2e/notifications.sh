@@ -69,7 +69,8 @@ awk -v at="$at" -v from="$((E2E_MIDNIGHT + S))" 'BEGIN { exit !(at >= from && at
     e2e_fail "the warning came at $(awk -v at="$at" -v m="$E2E_MIDNIGHT" 'BEGIN { print at - m }') s, not in 00:00:$S"
 expected=$(printf 'Notify "Doduvar" 0 "org.doduvar.Doduvar" "即将关机" "将在 00时01分%02d秒 关机。" ["doduvar-action", "取消定时"]' "$S")
 [[ ${warning#* } == "$expected"* ]] || e2e_fail "the warning is $warning"
-for part in '"urgency": 2' '"desktop-entry": "org.doduvar.Doduvar"' '"resident": True'; do
+# Run from the build tree, where no desktop entry is found: the program announces its name.
+for part in '"urgency": 2' '"desktop-entry": "Doduvar"' '"resident": True'; do
     [[ $warning == *"$part"* ]] || e2e_fail "the warning lacks $part: $warning"
 done
 [[ $warning == *' 0' ]] || e2e_fail "the warning expires: $warning"
