@@ -563,8 +563,36 @@ walk(json.load(sys.stdin))'
 fi
 
 # ---- GNOME Shell on Wayland --------------------------------------------------------------------
-# As on sway, but the windows are seen in GNOME Shell's own list and pictured by its screenshots.
+# As on sway, but the windows are seen in GNOME Shell's own list and pictured by its screenshots,
+# and the program gets a real pointer and keys (Mutter's remote desktop, scripts/testenv): clicks
+# on the main window, Return into the boxes. AT-SPI still reads the windows and fills the file
+# dialog's name field (a path of Chinese characters has no keys).
 if [[ $E2E_VARIANT == gnome ]]; then
+    e2e_click_window() { # X Y
+        e2e_drive gnome-click "$1" "$2" || e2e_fail "nothing to click at $1, $2 of the main window"
+        sleep 0.1
+    }
+
+    e2e_click_spin() { # FIELD up|down COUNT
+        local x y
+        case $1 in 4) x=70 ;; 5) x=158 ;; 6) x=246 ;; *) e2e_fail "no spin field $1" ;; esac
+        case $2 in up) y=45 ;; down) y=61 ;; *) e2e_fail "no arrow $2" ;; esac
+        ((${3} > 0)) || return 0
+        e2e_drive gnome-click "$x" "$y" "$3" || e2e_fail "no arrow $2 of field $1 to click"
+    }
+
+    # Keys into the window with the focus: "text:TEXT" (printable ASCII) or key names.
+    e2e_keys() { e2e_drive gnome-keys "$@" || e2e_fail "the keys $* could not be sent"; }
+
+    e2e_box_focused() { [[ $(e2e_drive gnome-focused) == "$1"?( — *) ]]; }
+    # The default button by the keyboard, as on X11: Return, which the box must receive.
+    e2e_answer_box() { # TITLE
+        e2e_wait_until 10 e2e_box_up "$1" || e2e_fail "no box titled $1"
+        e2e_wait_until 3 e2e_box_focused "$1" ||
+            e2e_fail "the box titled $1 has not the keyboard focus: $(e2e_drive gnome-focused) has"
+        e2e_keys Return
+    }
+
     e2e_views() { e2e_drive gnome-views 2>/dev/null; }
     e2e_screenshot() { # ID NAME
         local x y w h

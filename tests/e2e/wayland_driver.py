@@ -1,7 +1,8 @@
 # SPDX-FileCopyrightText: 2026 The Doduvar developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Drives the program on Wayland, where no tool can send it input events: its controls through
-# the accessibility bus (AT-SPI), its tray item through the item's own D-Bus methods.
+# Drives the program on Wayland: its controls through the accessibility bus (AT-SPI), where no
+# tool can send it input events (sway); on GNOME Shell with a real pointer and keys, from Mutter's
+# remote desktop (gnome_input.py); its tray item through the item's own D-Bus methods.
 #
 #   click X Y [TITLE]        the control at X, Y of the window TITLE ("Doduvar": the main window)
 #                            does its action (Press, or Toggle); fails if there is none there
@@ -10,6 +11,11 @@
 #   windows                  prints the titles of the program's showing windows, one a line
 #   press TITLE BUTTON       presses the button BUTTON of the window TITLE (a message box)
 #   type TITLE TEXT          puts TEXT into the focused text field of the window TITLE
+#   gnome-click X Y [N]      a real left click (N of them, 120 ms apart) at X, Y of the main
+#                            window; fails if no control lies there
+#   gnome-keys KEY...        real key presses into the focused window: a key name (Return, Tab,
+#                            BackSpace, ctrl+a ...) or "text:TEXT" (printable ASCII), in turn
+#   gnome-focused            prints the title of the window with the keyboard focus
 #   tray-item                prints "SERVICE PATH" of the program's registered tray item
 #   activate                 calls the tray item's Activate, as a host does on a left click
 #   context-menu             calls its ContextMenu, as a host does that draws no menu itself
@@ -260,6 +266,54 @@ def gnome_screenshot(x, y, width, height, path):
         fail("GNOME Shell took no screenshot")
 
 
+# ---- GNOME Shell: real input through Mutter's remote desktop ----------------------------------
+# The test environment's gnome_input.py holds the session, and moves and presses for us.
+
+GNOME_MAIN_WINDOW = """global.get_window_actors().map(a => a.meta_window)
+    .filter(w => ['org.doduvar.Doduvar', 'Doduvar'].includes(w.get_wm_class()) && !w.minimized &&
+                 w.get_title() === 'Doduvar')
+    .map(w => [w.get_frame_rect(), w.get_buffer_rect()])
+    .filter(([f, b]) => f.width === 400 && f.height === 254)
+    .map(([f, b]) => [f.x, f.y, b.x, b.y, b.width, b.height].join(' ')).join('')"""
+TEST_INPUT = "org.doduvar.TestInput"
+
+
+def test_input():
+    try:
+        return bus().get_object(TEST_INPUT, "/")
+    except dbus.DBusException as error:
+        fail("no input for GNOME Shell (%s): %s" % (TEST_INPUT, error.get_dbus_message()))
+
+
+def gnome_main_window_origin():
+    """The screen position of the main window's top-left corner. It carries no decoration, the
+    compositor's or Qt's: its frame is its buffer, and the window's own coordinates start there."""
+    found = gnome_eval(GNOME_MAIN_WINDOW)
+    if not found:
+        fail("GNOME Shell shows no main window")
+    x, y, buffer_x, buffer_y, width, height = (int(v) for v in found.split())
+    if (buffer_x, buffer_y, width, height) != (x, y, 400, 254):
+        fail("the main window's buffer is not its frame: %s" % found)
+    return x, y
+
+
+def gnome_click(x, y, times=1):
+    x, y, times = int(x), int(y), int(times)
+    if control_at(window(MAIN_WINDOW), x, y) is None:
+        fail("no control at %s, %s of %s" % (x, y, MAIN_WINDOW))
+    left, top = gnome_main_window_origin()
+    pointer = test_input()
+    pointer.MoveTo(dbus.Int32(left + x), dbus.Int32(top + y), dbus_interface=TEST_INPUT)
+    pointer.Click(dbus.Int32(times), dbus_interface=TEST_INPUT)
+
+
+def gnome_keys(keys):
+    for key in keys:
+        if key.startswith("text:") and not all(" " <= ch <= "~" for ch in key[5:]):
+            fail("no keys for %r: printable ASCII only" % key[5:])
+    test_input().Press(dbus.Array(keys, signature="s"), dbus_interface=TEST_INPUT)
+
+
 def main(argv):
     command, args = argv[1], argv[2:]
     if command == "click":
@@ -279,6 +333,13 @@ def main(argv):
         press(*args)
     elif command == "type":
         type_text(*args)
+    elif command == "gnome-click":
+        gnome_click(*args)
+    elif command == "gnome-keys":
+        gnome_keys(args)
+    elif command == "gnome-focused":
+        print(gnome_eval("global.display.focus_window ? global.display.focus_window.get_title() "
+                         ": ''"))
     elif command == "tray-item":
         print(*tray_item())
     elif command == "gnome-views":
