@@ -118,6 +118,23 @@ public:
     QStringList callsOf(const QString &method) const {
         return calls().filter(QRegularExpression(QStringLiteral("^%1( |$)").arg(method)));
     }
+    // From now on the server answers `method` only once the test has called release(): with
+    // `answer` (Python, setting `ret`), but not before, however fast or slow the machine.
+    bool answerOnRelease(const QString &method, const QString &inSignature,
+                         const QString &outSignature, const QString &answer) {
+        const QString waitForRelease =
+            QStringLiteral("while not os.path.exists('%1'): time.sleep(0.02)\n").arg(releaseFile());
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            service, path, QStringLiteral("org.freedesktop.DBus.Mock"),
+            QStringLiteral("AddMethod"));
+        call << QStringLiteral("org.freedesktop.Notifications") << method << inSignature
+             << outSignature << waitForRelease + answer;
+        return m_bus.call(call, QDBus::Block, 10'000).type() == QDBusMessage::ReplyMessage;
+    }
+    void release() {
+        QFile file(releaseFile());
+        file.open(QIODevice::WriteOnly);
+    }
     // The server sends a signal of its interface.
     void emitSignal(const QString &name, const QString &signature, const QVariantList &arguments) {
         QVariantList wrapped;
@@ -131,6 +148,8 @@ public:
     }
 
 private:
+    QString releaseFile() const { return m_dir.filePath(QStringLiteral("release")); }
+
     QDBusConnection m_bus;
     QTemporaryDir m_dir;
     QProcess m_process;
@@ -253,20 +272,29 @@ void TestDbusNotifications::closesAndReplacesOnlyItsOwn() {
 
 void TestDbusNotifications::closedBeforeTheServerAnswered_data() {
     QTest::addColumn<QString>("action");
+    QTest::addColumn<QStringList>("lateMethod"); // name, signatures in and out, the answer
     QTest::addColumn<int>("notifyCalls");
     // Closed while the server is asked what it offers: never shown.
-    QTest::newRow("with an action") << QStringLiteral("取消定时") << 0;
+    QTest::newRow("with an action")
+        << QStringLiteral("取消定时")
+        << QStringList{"GetCapabilities", "", "as", "ret = ['body', 'actions']"} << 0;
     // Closed while it is being shown: withdrawn once the server has given its id.
-    QTest::newRow("without") << QString() << 1;
+    QTest::newRow("without") << QString() << QStringList{"Notify", "susssasa{sv}i", "u", "ret = 1"}
+                             << 1;
 }
 
 void TestDbusNotifications::closedBeforeTheServerAnswered() {
     QFETCH(QString, action);
+    QFETCH(QStringList, lateMethod);
     QFETCH(int, notifyCalls);
     MockServer server(*bus, QStringLiteral("body actions"));
     QVERIFY(server.isUp());
+    QVERIFY(server.answerOnRelease(lateMethod.at(0), lateMethod.at(1), lateMethod.at(2),
+                                   lateMethod.at(3)));
     auto notifications = this->notifications();
     notifications->close(notifications->show(warning(action)));
+    QTRY_COMPARE(server.callsOf(lateMethod.at(0)).size(), 1);
+    server.release();
     QTRY_COMPARE(server.callsOf(QStringLiteral("CloseNotification")).size(), notifyCalls);
     QTest::qWait(200);
     QCOMPARE(server.callsOf(QStringLiteral("Notify")).size(), notifyCalls);
