@@ -36,9 +36,12 @@ void prepareProcess();
 // before the first font is registered or set. May return an invalid future: nothing to wait for.
 std::future<void> prepareFonts();
 
-// Hands the memory that the process has freed back to the system, where the system's allocator
-// keeps it otherwise (after a dialog that took many megabytes has closed).
-void returnFreedMemory();
+// Notes which pages of the program's files (its code, its libraries', its fonts) are resident,
+// before a passing task that takes many megabytes (a dialog). Call what it returns once the task
+// is over: it hands back to the system the memory freed meanwhile, which the system's allocator
+// keeps otherwise, and drops the file pages that only the task brought in. May return an empty
+// function: nothing to hand back.
+std::function<void()> noteMemoryBeforeTask();
 
 // What the back-end talks to: a test gives its private buses and the sound module it built.
 struct BackEndPeers {

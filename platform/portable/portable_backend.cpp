@@ -18,7 +18,9 @@ std::future<void> prepareFonts() {
     return {};
 }
 
-void returnFreedMemory() {}
+std::function<void()> noteMemoryBeforeTask() {
+    return {};
+}
 
 BackEnd createBackEnd(const BackEndPeers &peers) {
     BackEnd backEnd;

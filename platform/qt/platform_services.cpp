@@ -18,7 +18,7 @@ namespace platform {
 PlatformServices::PlatformServices(QCoreApplication &application, const BackEndPeers &peers)
     : m_applicationEvents(std::make_unique<ApplicationEvents>(application))
     , m_clock(std::make_unique<WallClock>())
-    , m_dialogs(std::make_unique<WidgetDialogs>(&returnFreedMemory))
+    , m_dialogs(std::make_unique<WidgetDialogs>(&noteMemoryBeforeTask))
     , m_tray(std::make_unique<SystemTrayIcon>())
     , m_look(std::make_unique<StyleLook>())
     , m_backEnd(createBackEnd(peers)) {}

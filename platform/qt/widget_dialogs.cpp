@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFont>
 #include <QMessageBox>
 #include <QPixmapCache>
 #include <QTimer>
@@ -59,6 +60,31 @@ void makeDialogOf(QDialog &dialog, QWidget *owner) {
         new CentringOverOwner(dialog, *owner);
 }
 
+// Notes the memory before a dialog is made, and once the dialog has gone (declare it first) and
+// what it left for the event loop to delete has gone too, empties the caches that it filled and
+// hands what it took back to the system. The pictures of its icons and buttons stay in Qt's
+// picture cache otherwise, until the next 30 s clean-up of it; the font engines of the faces that
+// only its texts needed (the fallback for characters that the program's own font lacks: a whole
+// CJK face, megabytes) stay in Qt's font cache for good. The windows that stay find their fonts
+// again, the same ones, at their next paint.
+class MemoryReturnAfterDialog final {
+public:
+    explicit MemoryReturnAfterDialog(const WidgetDialogs::NoteMemory &noteMemory)
+        : m_returnMemory(noteMemory ? noteMemory() : nullptr) {}
+    ~MemoryReturnAfterDialog() {
+        QTimer::singleShot(0, [returnMemory = std::move(m_returnMemory)] {
+            QPixmapCache::clear();
+            QFont::cleanup();
+            if (returnMemory)
+                returnMemory();
+        });
+    }
+    Q_DISABLE_COPY_MOVE(MemoryReturnAfterDialog)
+
+private:
+    std::function<void()> m_returnMemory;
+};
+
 } // namespace
 
 QWidget *WidgetDialogs::shownOwner() const {
@@ -67,6 +93,7 @@ QWidget *WidgetDialogs::shownOwner() const {
 
 MessageBoxAnswer WidgetDialogs::messageBox(const QString &text, MessageBoxKind kind,
                                            const QString &title) {
+    const MemoryReturnAfterDialog memoryReturn(m_noteMemory);
     const bool question = kind == MessageBoxKind::YesNoQuestion;
     QWidget *owner = shownOwner();
     QMessageBox box(question ? QMessageBox::NoIcon : QMessageBox::Information, title,
@@ -108,24 +135,16 @@ void WidgetDialogs::bringOpenDialogsToFront() {
 }
 
 QString WidgetDialogs::chooseFileToOpen() {
-    QString chosen;
-    {
-        // Qt's own dialog, so that it speaks Chinese whatever the desktop's language.
-        QWidget *owner = shownOwner();
-        ChineseFileDialog dialog(owner);
-        makeDialogOf(dialog, owner);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        if (run(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            chosen = dialog.selectedFiles().constFirst();
-    }
-    // The dialog, its file model and its icons are gone: hand what they took back to the system,
-    // once what they left for the event loop to delete has gone too. The pictures of its icons
-    // and buttons stay in Qt's picture cache otherwise, until the next 30 s clean-up of it.
-    QPixmapCache::clear();
-    if (m_returnFreedMemory)
-        QTimer::singleShot(0, m_returnFreedMemory);
-    return chosen;
+    const MemoryReturnAfterDialog memoryReturn(m_noteMemory);
+    // Qt's own dialog, so that it speaks Chinese whatever the desktop's language.
+    QWidget *owner = shownOwner();
+    ChineseFileDialog dialog(owner);
+    makeDialogOf(dialog, owner);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (run(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        return dialog.selectedFiles().constFirst();
+    return {};
 }
 
 } // namespace platform

@@ -17,10 +17,12 @@ namespace platform {
 // owner window is shown they are its dialogs: transient for it and centred over it.
 class WidgetDialogs final : public Dialogs {
 public:
-    // `returnFreedMemory` hands the memory that the file dialog took back to the system once it
-    // has closed; none does nothing.
-    explicit WidgetDialogs(std::function<void()> returnFreedMemory = {})
-        : m_returnFreedMemory(std::move(returnFreedMemory)) {}
+    // Called before each dialog is made, `noteMemory` returns what hands the memory that the
+    // dialog took back to the system once it has gone (platform::noteMemoryBeforeTask); none
+    // hands nothing back.
+    using NoteMemory = std::function<std::function<void()>()>;
+    explicit WidgetDialogs(NoteMemory noteMemory = {})
+        : m_noteMemory(std::move(noteMemory)) {}
 
     void setOwnerWindow(QWidget *window) override { m_owner = window; }
     MessageBoxAnswer messageBox(const QString &text, MessageBoxKind kind,
@@ -37,7 +39,7 @@ private:
     // Runs `dialog` modally and returns its result; it counts as open meanwhile.
     int run(QDialog &dialog);
 
-    std::function<void()> m_returnFreedMemory;
+    NoteMemory m_noteMemory;
     QPointer<QWidget> m_owner;
     int m_openBoxes = 0;
     // The dialogs up now, in the order they were opened.

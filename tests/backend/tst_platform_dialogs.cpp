@@ -17,13 +17,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontDatabase>
+#include <QImage>
 #include <QLabel>
 #include <QMap>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
@@ -56,7 +60,10 @@ private slots:
     void openFileDialogSpeaksChineseAndCancels();
     void openFileDialogWritesItsColumnsTheChineseWay();
     void theClosedFileDialogHandsItsMemoryBack();
+    void theClosedDialogLeavesNoFaceOfItsOwn_data();
+    void theClosedDialogLeavesNoFaceOfItsOwn();
     void freedMemoryIncludesFontFilePages();
+    void freedMemoryIncludesFilePagesTouchedSinceTheNote();
     void dialogsBelongToTheShownOwner_data();
     void dialogsBelongToTheShownOwner();
 
@@ -202,7 +209,7 @@ void TestPlatformDialogs::openFileDialogSpeaksChineseAndCancels() {
 
 void TestPlatformDialogs::theClosedFileDialogHandsItsMemoryBack() {
     int returns = 0;
-    platform::WidgetDialogs dialogs([&returns] { ++returns; });
+    platform::WidgetDialogs dialogs([&returns] { return [&returns] { ++returns; }; });
     QTimer::singleShot(0, this, [] {
         QTRY_VERIFY(QApplication::activeModalWidget());
         QApplication::activeModalWidget()->close();
@@ -210,6 +217,122 @@ void TestPlatformDialogs::theClosedFileDialogHandsItsMemoryBack() {
     dialogs.chooseFileToOpen();
     QCOMPARE(returns, 0); // not before what the dialog left to the event loop has gone
     QTRY_COMPARE(returns, 1);
+}
+
+namespace {
+
+// The font files mapped into the process now.
+QSet<QString> mappedFontFiles() {
+    QSet<QString> files;
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly | QIODevice::Text))
+        return files;
+    static const QRegularExpression fontFile(QStringLiteral("\\S+\\.(ttf|ttc|otf|otc)$"));
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const QRegularExpressionMatch match = fontFile.match(QString::fromUtf8(line.trimmed()));
+        if (match.hasMatch())
+            files.insert(match.captured());
+    }
+    return files;
+}
+
+} // namespace
+
+void TestPlatformDialogs::theClosedDialogLeavesNoFaceOfItsOwn_data() {
+    QTest::addColumn<bool>("fileDialog");
+    QTest::newRow("open-file dialog") << true;
+    QTest::newRow("box") << false;
+}
+
+void TestPlatformDialogs::theClosedDialogLeavesNoFaceOfItsOwn() {
+    QFETCH(bool, fileDialog);
+    // The dialog's texts in a face that nothing else in the process uses (the Chinese serif face
+    // that the program's own font list ends in); a window that stays keeps its own font.
+    const QString family = QStringLiteral("Noto Serif CJK SC");
+    if (!QFontDatabase::hasFamily(family))
+        QSKIP("no Noto Serif CJK SC");
+    const QFont ownFont = QApplication::font();
+    QLabel staying(QStringLiteral("定时关机 22时30分00秒 确定"));
+    staying.setFont(ownFont);
+    staying.resize(240, 30);
+    const QImage stayingBefore = staying.grab().toImage();
+    QFont dialogFont;
+    dialogFont.setFamilies({family});
+    dialogFont.setPixelSize(12);
+    QApplication::setFont(dialogFont);
+    const QSet<QString> before = mappedFontFiles();
+    for (const QString &file : before)
+        if (file.contains(QLatin1String("Serif")))
+            QSKIP("a serif face is mapped already");
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QFile tone(QDir(folder.path()).filePath(QStringLiteral("铃声.mp3")));
+    const bool made = tone.open(QIODevice::WriteOnly);
+    QVERIFY(made);
+    tone.close();
+    // Opened twice: the second time it shows what the first showed (and the open-file dialog
+    // hands the file chosen over).
+    QStringList shown[2];
+    QSet<QString> whileOpen;
+    QString chosen[2];
+    platform::Dialogs &dialogs = services->services().dialogs;
+    for (int time = 0; time < 2; ++time) {
+        QTimer::singleShot(0, this, [&, time] {
+            QTRY_VERIFY(QApplication::activeModalWidget());
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            auto *files = qobject_cast<QFileDialog *>(dialog);
+            QTreeView *list = nullptr;
+            if (files) {
+                files->setDirectory(folder.path());
+                list = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+                QVERIFY(list);
+                QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), 1);
+                shown[time].append(list->model()->index(0, 0, list->rootIndex()).data().toString());
+            }
+            QAbstractButton *firstButton = nullptr;
+            for (QWidget *child : dialog->findChildren<QWidget *>()) {
+                if (const auto *label = qobject_cast<const QLabel *>(child)) {
+                    shown[time].append(label->text());
+                } else if (auto *button = qobject_cast<QAbstractButton *>(child)) {
+                    shown[time].append(button->text());
+                    if (!firstButton && qobject_cast<QPushButton *>(button))
+                        firstButton = button;
+                }
+            }
+            if (time == 0)
+                whileOpen = mappedFontFiles();
+            if (!files) {
+                QVERIFY(firstButton);
+                if (firstButton)
+                    firstButton->click();
+            } else if (time == 0 || !list) {
+                dialog->reject();
+            } else {
+                list->setCurrentIndex(list->model()->index(0, 0, list->rootIndex())); // a click
+                dialog->accept();                                                     // 打开
+            }
+        });
+        if (fileDialog)
+            chosen[time] = dialogs.chooseFileToOpen();
+        else
+            dialogs.messageBox(QStringLiteral("定时关机：22时30分00秒"),
+                               platform::MessageBoxKind::Information, QStringLiteral("提示："));
+        // Once what the dialog left for the event loop has gone, its faces have gone too.
+        QTRY_VERIFY((mappedFontFiles() - before).isEmpty());
+    }
+    QApplication::setFont(ownFont);
+
+    QVERIFY2(whileOpen != before, "the dialog needed no face of its own: nothing to check");
+    QCOMPARE(shown[1], shown[0]);
+    if (fileDialog) {
+        QVERIFY(chosen[0].isEmpty());
+        QCOMPARE(chosen[1], tone.fileName());
+        QVERIFY(shown[0].contains(QStringLiteral("铃声.mp3")));
+    }
+    // The window that stayed finds its fonts again, the same ones.
+    QCOMPARE(staying.grab().toImage(), stayingBefore);
 }
 
 namespace {
@@ -247,13 +370,53 @@ void TestPlatformDialogs::freedMemoryIncludesFontFilePages() {
     for (size_t i = 0; i < size; i += 4096)
         sum += bytes[i]; // read as a font engine reads its face
     QVERIFY(residentKilobytes(mapped) > 100);
-    platform::returnFreedMemory();
+    platform::noteMemoryBeforeTask()();
     QCOMPARE(residentKilobytes(mapped), 0);
     unsigned again = 0;
     for (size_t i = 0; i < size; i += 4096)
         again += bytes[i];
     QCOMPARE(again, sum); // the file's bytes come back as they were
     munmap(mapped, size);
+}
+
+void TestPlatformDialogs::freedMemoryIncludesFilePagesTouchedSinceTheNote() {
+    // A file of 64 pages, mapped as the dynamic linker maps a library's code and read-only data:
+    // private and read-only, and one page written before it was made read-only (a relocated one).
+    const auto page = size_t(sysconf(_SC_PAGESIZE));
+    const size_t pages = 64;
+    QTemporaryFile file;
+    QVERIFY(file.open());
+    QByteArray bytes(int(pages * page), '\0');
+    for (size_t i = 0; i < pages; ++i)
+        bytes[int(i * page)] = char('a' + i % 26);
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+    QVERIFY(file.flush());
+    void *mapped =
+        mmap(nullptr, pages * page, PROT_READ | PROT_WRITE, MAP_PRIVATE, file.handle(), 0);
+    QVERIFY(mapped != MAP_FAILED);
+    auto *at = static_cast<volatile char *>(mapped);
+    at[40 * page] = 'W';
+    QCOMPARE(mprotect(mapped, pages * page, PROT_READ), 0);
+    for (size_t i = 0; i < pages / 2; ++i)
+        (void)at[i * page]; // in use before the note: stays
+    // The system maps a faulted page's neighbours too: only the first half is resident now.
+    const auto unmapPages = [&](size_t from, size_t to) {
+        return madvise(const_cast<char *>(at) + from * page, (to - from) * page, MADV_DONTNEED);
+    };
+    QCOMPARE(unmapPages(pages / 2, 40), 0);
+    QCOMPARE(unmapPages(41, pages), 0);
+    const std::function<void()> returnMemory = platform::noteMemoryBeforeTask();
+    QVERIFY(returnMemory);
+    for (size_t i = pages / 2; i < pages; ++i)
+        (void)at[i * page]; // touched by the passing task: goes, but the written page stays
+    QCOMPARE(residentKilobytes(mapped), qint64(pages * page / 1024));
+    returnMemory();
+    QCOMPARE(residentKilobytes(mapped), qint64((pages / 2 + 1) * page / 1024));
+    for (size_t i = 0; i < pages; ++i) {
+        const char got = at[i * page]; // the file's bytes come back as they were
+        QCOMPARE(got, i == 40 ? 'W' : char('a' + i % 26));
+    }
+    munmap(mapped, pages * page);
 }
 
 void TestPlatformDialogs::openFileDialogWritesItsColumnsTheChineseWay() {
