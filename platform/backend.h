@@ -8,6 +8,8 @@
 #include <future>
 #include <memory>
 
+class QObject;
+
 namespace platform {
 
 class Heartbeat;
@@ -52,6 +54,9 @@ struct BackEndPeers {
     Connect sessionBus;
     // The sound module's file; empty for the one installed with the program.
     QString soundModule;
+    // Where the session bus may answer late: `sessionBus` gives one that is not connected until
+    // it has, and this runs work once it has. Empty: the session bus is taken as it stands.
+    std::function<void(QObject *context, std::function<void()> work)> whenSessionBusUp;
 };
 
 // Create after the application object.

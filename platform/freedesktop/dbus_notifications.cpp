@@ -76,13 +76,14 @@ DbusNotifications::DbusNotifications(BusFactory bus, QObject *parent)
 DbusNotifications::~DbusNotifications() = default;
 
 QDBusConnection &DbusNotifications::bus() {
-    if (!m_bus)
+    // Asked again while not connected: the session bus may not have answered yet.
+    if (!m_bus || !m_bus->isConnected())
         m_bus = m_busFactory();
     return *m_bus;
 }
 
 void DbusNotifications::listen() {
-    if (m_listening)
+    if (m_listening || !bus().isConnected())
         return;
     m_listening = true;
     // Only from the first notification on: the server's signals about every other program's

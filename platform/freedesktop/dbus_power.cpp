@@ -72,13 +72,23 @@ DbusPower::DbusPower(std::unique_ptr<ReconnectingBus> systemBus, const QDBusConn
     , m_systemBus(std::move(systemBus))
     , m_sessionBus(sessionBus)
     , m_sessionManagers(sessionManagers())
-    , m_sessionManagersOnBus(sessionBus, servicesOf(m_sessionManagers), questionTimeoutMs) {
+    , m_sessionManagersOnBus(std::make_unique<BusNameWatch>(
+          sessionBus, servicesOf(m_sessionManagers), questionTimeoutMs)) {
     // Connected now, when the back-end is made after the first frame, rather than at the set
     // second.
     m_systemBus->connection();
 }
 
 DbusPower::~DbusPower() = default;
+
+void DbusPower::useSessionBus(const QDBusConnection &sessionBus) {
+    // A watch on a bus that is not connected answers each question at once: none is left waiting.
+    if (m_sessionBus.isConnected() || !sessionBus.isConnected())
+        return;
+    m_sessionBus = sessionBus;
+    m_sessionManagersOnBus = std::make_unique<BusNameWatch>(
+        sessionBus, servicesOf(m_sessionManagers), questionTimeoutMs);
+}
 
 void DbusPower::request(Code code) {
     if (code < Code::PowerOff || code > Code::Hibernate)
@@ -112,7 +122,7 @@ void DbusPower::callLogind(Code code) {
 
 void DbusPower::endSessionThenPower(Code code) {
     // The session bus says who is there, rather than a guess at the desktop from the environment.
-    m_sessionManagersOnBus.whenKnown([this, code](const BusNameWatch::Owned &owned) {
+    m_sessionManagersOnBus->whenKnown([this, code](const BusNameWatch::Owned &owned) {
         if (!owned.known)
             logindInstead(code, owned.why);
         else if (const auto manager = presentSessionManager(m_sessionManagers, owned.names))
@@ -177,7 +187,7 @@ void DbusPower::logindInstead(Code code, const QString &why) {
 }
 
 void DbusPower::logOff() {
-    m_sessionManagersOnBus.whenKnown([this](const BusNameWatch::Owned &owned) {
+    m_sessionManagersOnBus->whenKnown([this](const BusNameWatch::Owned &owned) {
         const auto manager =
             owned.known ? presentSessionManager(m_sessionManagers, owned.names) : std::nullopt;
         if (!manager) {

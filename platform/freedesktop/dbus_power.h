@@ -56,6 +56,9 @@ public:
     Q_DISABLE_COPY_MOVE(DbusPower)
 
     void request(Code code) override;
+    // The session bus, where the one given at the start was not connected (it had not answered
+    // yet): the session managers are watched on it from now on.
+    void useSessionBus(const QDBusConnection &sessionBus);
 
 private:
     // Why a call came to nothing.
@@ -101,7 +104,7 @@ private:
     std::unique_ptr<ReconnectingBus> m_systemBus;
     QDBusConnection m_sessionBus;
     const QList<SessionManager> m_sessionManagers;
-    BusNameWatch m_sessionManagersOnBus;
+    std::unique_ptr<BusNameWatch> m_sessionManagersOnBus;
     std::array<PerCode, std::size_t(Code::Hibernate) + 1> m_perCode;
 };
 

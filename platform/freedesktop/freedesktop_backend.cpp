@@ -20,9 +20,17 @@ QDBusConnection sessionBusOf(const BackEndPeers &peers) {
 std::unique_ptr<Power> createFreedesktopPower(const BackEndPeers &peers) {
     // The buses are connected to once the window is on the screen.
     return std::make_unique<DeferredPower>([peers]() -> std::unique_ptr<Power> {
-        if (peers.systemBus)
-            return std::make_unique<DbusPower>(peers.systemBus(), sessionBusOf(peers));
-        return std::make_unique<DbusPower>(ReconnectingBus::systemBus(), sessionBusOf(peers));
+        auto power =
+            peers.systemBus
+                ? std::make_unique<DbusPower>(peers.systemBus(), sessionBusOf(peers))
+                : std::make_unique<DbusPower>(ReconnectingBus::systemBus(), sessionBusOf(peers));
+        // Until the session bus answers, logind serves alone; then the session managers decide.
+        if (peers.whenSessionBusUp) {
+            DbusPower *dbusPower = power.get();
+            peers.whenSessionBusUp(
+                dbusPower, [dbusPower, peers] { dbusPower->useSessionBus(sessionBusOf(peers)); });
+        }
+        return power;
     });
 }
 

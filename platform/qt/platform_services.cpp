@@ -6,6 +6,7 @@
 #include "platform/notifications.h"
 #include "platform/power.h"
 #include "platform/qt/application_events.h"
+#include "platform/qt/session_bus_start.h"
 #include "platform/qt/style_look.h"
 #include "platform/qt/system_tray_icon.h"
 #include "platform/qt/wall_clock.h"
@@ -15,11 +16,29 @@
 
 namespace platform {
 
+namespace {
+
+BackEndPeers peersOn(SessionBusStart &sessionBus) {
+    BackEndPeers peers;
+    peers.sessionBus = [&sessionBus] { return sessionBus.connection(); };
+    peers.whenSessionBusUp = sessionBus.whenUpFunction();
+    return peers;
+}
+
+} // namespace
+
 PlatformServices::PlatformServices(QCoreApplication &application, const BackEndPeers &peers)
+    : PlatformServices(application, peers, {}) {}
+
+PlatformServices::PlatformServices(QCoreApplication &application, SessionBusStart &sessionBus)
+    : PlatformServices(application, peersOn(sessionBus), sessionBus.whenUpFunction()) {}
+
+PlatformServices::PlatformServices(QCoreApplication &application, const BackEndPeers &peers,
+                                   WhenSessionBusUp whenSessionBusUp)
     : m_applicationEvents(std::make_unique<ApplicationEvents>(application))
     , m_clock(std::make_unique<WallClock>())
     , m_dialogs(std::make_unique<WidgetDialogs>(&noteMemoryBeforeTask))
-    , m_tray(std::make_unique<SystemTrayIcon>())
+    , m_tray(std::make_unique<SystemTrayIcon>(std::move(whenSessionBusUp)))
     , m_look(std::make_unique<StyleLook>())
     , m_backEnd(createBackEnd(peers)) {}
 

@@ -63,8 +63,9 @@ bool statusNotifierHostPresent(const QDBusConnection &bus) {
 
 } // namespace
 
-SystemTrayIcon::SystemTrayIcon(QObject *parent)
-    : TrayIcon(parent) {}
+SystemTrayIcon::SystemTrayIcon(WhenSessionBusUp whenSessionBusUp, QObject *parent)
+    : TrayIcon(parent)
+    , m_whenSessionBusUp(std::move(whenSessionBusUp)) {}
 
 void SystemTrayIcon::settle() {
     if (m_settled)
@@ -234,7 +235,12 @@ void SystemTrayIcon::install(const QIcon &image, const QString &tooltip, QMenu *
     }
     // Which tray the desktop has takes round trips on the session bus (and the first one connects
     // to it); they need not come before the window is on the screen.
-    afterFirstFrame(this, [this] { settle(); });
+    afterFirstFrame(this, [this] {
+        if (m_whenSessionBusUp)
+            m_whenSessionBusUp(this, [this] { settle(); });
+        else
+            settle();
+    });
 }
 
 void SystemTrayIcon::remove() {

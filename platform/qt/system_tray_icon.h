@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/qt/activation_token_guard.h"
+#include "platform/qt/session_bus_start.h"
 #include "platform/tray_icon.h"
 
 #include <QDBusServiceWatcher>
@@ -18,7 +19,9 @@ namespace platform {
 // otherwise. Qt settles on one of the two for the whole process when the first QSystemTrayIcon
 // is made, so on a display with neither (a Wayland session whose panel starts after the program)
 // none is made until a StatusNotifierItem host appears; the icon then shows at once. The tray is
-// looked for once the first frame of the window is on the screen (see afterFirstFrame()).
+// looked for once the first frame of the window is on the screen (see afterFirstFrame()) and the
+// session bus has answered: Qt asks the session bus, and waits for it, when it makes the first
+// QSystemTrayIcon, whichever tray it then takes.
 //
 // Whether the tray is still there is followed by events, never polled: on XEmbed, the owner of the
 // tray selection as Qt's platform plugin reports it; on StatusNotifierItem, the owners of the
@@ -31,7 +34,8 @@ class SystemTrayIcon final : public TrayIcon {
     Q_OBJECT
 
 public:
-    explicit SystemTrayIcon(QObject *parent = nullptr);
+    // `whenSessionBusUp` empty: the session bus is taken as it stands.
+    explicit SystemTrayIcon(WhenSessionBusUp whenSessionBusUp = {}, QObject *parent = nullptr);
     ~SystemTrayIcon() override;
 
     bool isAvailable() const override;
@@ -58,6 +62,7 @@ private:
     bool statusNotifierHostThere() const;
     void availabilityMayHaveChanged(bool wasAvailable);
 
+    WhenSessionBusUp m_whenSessionBusUp;
     QDBusServiceWatcher m_watcherAppears;
     QDBusServiceWatcher m_kdeNames;
     bool m_watcherOwned = true;

@@ -97,7 +97,8 @@ struct RealProgram {
         : clock(clockInstead ? *clockInstead : wallClock)
         , backEnd(platform::createBackEnd({[systemBus] { return systemBus; },
                                            [sessionBus] { return sessionBus; },
-                                           QStringLiteral(DODUVAR_SOUND_MODULE)}))
+                                           QStringLiteral(DODUVAR_SOUND_MODULE),
+                                           {}}))
         , power(*backEnd.power)
         , program(platform::Services{clock, dialogs, tray, look, *backEnd.heartbeat, power,
                                      *backEnd.sound, notifications, applicationEvents,
