@@ -29,15 +29,15 @@ bool UnseenClockHold::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void UnseenClockHold::update() {
+    // Qt's picture cache ages its pictures on a timer of its own, 30 s after the last one went
+    // in: empty, it has none to run, also while an armed schedule keeps the clock beating. What
+    // it held is drawn again when the window is next shown.
+    if (!m_window.isVisible())
+        QPixmapCache::clear();
     const bool unseen =
         !m_window.isVisible() && !m_window.时钟2->isRunning() && !m_window.时钟3->isRunning();
-    if (unseen == m_window.时钟1->isHeld())
-        return;
-    m_window.时钟1->setHeld(unseen);
-    // Qt's picture cache ages its pictures on a timer of its own, 30 s after the last one went
-    // in: empty, it has none to run. What it held is drawn again when the window is next shown.
-    if (unseen)
-        QPixmapCache::clear();
+    if (unseen != m_window.时钟1->isHeld())
+        m_window.时钟1->setHeld(unseen);
 }
 
 } // namespace app

@@ -14,7 +14,8 @@ namespace app {
 // the tray, no schedule is armed (时钟2 stopped) and no chime runs (时钟3 stopped). Then nothing in
 // the process needs to wake at all. As soon as the window is shown, or one of the two timers
 // starts, the clock is let go and ticks at once, before the window's first frame. Qt's picture
-// cache is emptied as the clock is held, so that its clean-up timer has nothing to do either.
+// cache is emptied whenever the window is hidden, so that its clean-up timer has nothing to do:
+// in the tray only the beat of an armed schedule or a chime wakes the process.
 class UnseenClockHold final : public QObject {
     Q_OBJECT
 

@@ -34,7 +34,8 @@ private slots:
     void beatsOnlyWhileSomethingCanSeeOrAct();
     void shownAgainTheClockIsCurrentBeforeItIsSeen();
     void disarmedInTheTrayItSleeps();
-    void asleepQtsPictureCacheIsEmpty();
+    void inTheTrayQtsPictureCacheIsEmpty_data();
+    void inTheTrayQtsPictureCacheIsEmpty();
 
 private:
     void hideToTray() { window->按钮6->click(); }
@@ -90,16 +91,26 @@ void TestClockHold::disarmedInTheTrayItSleeps() {
     QVERIFY(services->heartbeat.isBeating());
 }
 
-void TestClockHold::asleepQtsPictureCacheIsEmpty() {
+void TestClockHold::inTheTrayQtsPictureCacheIsEmpty_data() {
+    QTest::addColumn<QString>("running");
+    QTest::newRow("nothing armed") << QString();
+    QTest::newRow("armed") << QStringLiteral("时钟2");
+    QTest::newRow("a chime") << QStringLiteral("时钟3");
+}
+
+void TestClockHold::inTheTrayQtsPictureCacheIsEmpty() {
+    QFETCH(QString, running);
     QPixmap picture(4, 4);
     picture.fill(Qt::red);
-    const QPixmapCache::Key key = QPixmapCache::insert(picture);
-    window->时钟2->setInterval(10);
-    hideToTray();
+    const QPixmapCache::Key shownKey = QPixmapCache::insert(picture);
+    if (!running.isEmpty())
+        window->findChild<platform::TimerControl *>(running)->setInterval(10);
     QPixmap found;
-    QVERIFY(QPixmapCache::find(key, &found)); // armed: awake, the cache kept
-    window->时钟2->setInterval(0);
-    QVERIFY(!QPixmapCache::find(key, &found)); // its timer would wake the process
+    QVERIFY(QPixmapCache::find(shownKey, &found)); // shown: the cache kept
+    hideToTray();
+    // Its timer would wake the process between the beats.
+    QVERIFY(!QPixmapCache::find(shownKey, &found));
+    QCOMPARE(services->heartbeat.isBeating(), !running.isEmpty());
 }
 
 QTEST_MAIN(TestClockHold)
