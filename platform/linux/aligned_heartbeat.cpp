@@ -16,8 +16,10 @@ namespace platform {
 
 namespace {
 
-// Wake a little after the second begins rather than a little before it.
-constexpr long lateMarginNanos = 100'000;
+// A Qt timer counts whole milliseconds on another clock: it is set for a little after the second
+// begins, so that it does not fire just before it. The timerfd expires on the wall clock itself,
+// never before the time it is set for: it is set for the start of the second, not a moment later.
+constexpr long qtTimerMarginNanos = 100'000;
 
 } // namespace
 
@@ -81,7 +83,7 @@ void AlignedHeartbeat::armNextSecond() {
     if (!m_onQtTimers) {
         itimerspec next{};
         next.it_value.tv_sec = now.tv_sec + 1;
-        next.it_value.tv_nsec = lateMarginNanos;
+        next.it_value.tv_nsec = 0;
         if (timerfd_settime(m_fd.get(), TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &next,
                             nullptr) == 0)
             return;
@@ -91,7 +93,7 @@ void AlignedHeartbeat::armNextSecond() {
         m_onQtTimers = true;
         m_notifier->setEnabled(false);
     }
-    const long untilNextMs = (1'000'000'000 - now.tv_nsec + lateMarginNanos) / 1'000'000 + 1;
+    const long untilNextMs = (1'000'000'000 - now.tv_nsec + qtTimerMarginNanos) / 1'000'000 + 1;
     m_fallback.start(int(untilNextMs));
 }
 
