@@ -9,6 +9,7 @@
 #include "ui/main_window.h"
 
 #include <QLineEdit>
+#include <QMetaObject>
 
 namespace schedule {
 
@@ -30,13 +31,23 @@ AdvanceWarning::AdvanceWarning(ui::MainWindow &window, Notifications &notificati
 
 AdvanceWarning::~AdvanceWarning() {
     withdraw();
+    closeAfterBeat();
 }
 
 void AdvanceWarning::tick() {
     const std::optional<ArmedSchedule> armed = armedSchedule(m_window);
     const int secondsLeft =
         armed && armed->power ? secondsUntil(m_window.编辑框3->text(), armed->setSecond) : -1;
-    // Disarmed, the alarm, the set second itself, or not yet within the lead.
+    // The set second itself: its action comes first, on 时钟2's tick of this beat, and the call of
+    // the notification server waits until the beat is over. The warning's action is stale now.
+    if (secondsLeft == 0 && m_shown != 0) {
+        m_closeAfterBeat = m_shown;
+        m_shown = 0;
+        m_warnedFor.clear();
+        QMetaObject::invokeMethod(this, &AdvanceWarning::closeAfterBeat, Qt::QueuedConnection);
+        return;
+    }
+    // Disarmed, the alarm, or not yet within the lead.
     if (secondsLeft <= 0 || secondsLeft > leadSeconds) {
         withdraw();
         m_warnedFor.clear();
@@ -67,6 +78,13 @@ void AdvanceWarning::actionInvoked(Notifications::Id id) {
     if (id == 0 || id != m_shown || m_dialogs.isMessageBoxOpen() || !armedSchedule(m_window))
         return;
     emit cancelChosen();
+}
+
+void AdvanceWarning::closeAfterBeat() {
+    if (m_closeAfterBeat == 0)
+        return;
+    m_notifications.close(m_closeAfterBeat);
+    m_closeAfterBeat = 0;
 }
 
 void AdvanceWarning::withdraw() {

@@ -21,7 +21,8 @@ struct ArmedSchedule;
 // The desktop notification before a scheduled power action (not before the alarm): one for each
 // time the set second comes, shown `leadSeconds` before it, or at once with the time left when
 // fewer remain as the schedule is armed. Offers the action "取消定时". Withdrawn when the
-// schedule is disarmed, at the set second, and with the window.
+// schedule is disarmed, at the set second (once the beat that performs the action is over), and
+// with the window.
 //
 // Reads the controls on 时钟1's tick, after the clock text has been written; changes none.
 class AdvanceWarning final : public QObject {
@@ -47,11 +48,14 @@ signals:
 private:
     void actionInvoked(platform::Notifications::Id id);
     void withdraw();
+    void closeAfterBeat();
 
     ui::MainWindow &m_window;
     platform::Notifications &m_notifications;
     const platform::Dialogs &m_dialogs;
     platform::Notifications::Id m_shown = 0;
+    // Withdrawn at the set second, once its beat is over.
+    platform::Notifications::Id m_closeAfterBeat = 0;
     // The set time and mode that the warning was given for, until that second is over.
     QString m_warnedFor;
 };

@@ -123,8 +123,15 @@ void TestNotices::warningBeforeEachPowerMode() {
     services->heartbeat.beats(50);
     QCOMPARE(shown().size(), 1);
     QVERIFY(services->notifications.closes.isEmpty());
+    // The action goes first: the notification server's call waits until the beat is over.
+    qsizetype requestsBeforeTheClose = -1;
+    services->notifications.onClose = [this, &requestsBeforeTheClose](Notifications::Id) {
+        requestsBeforeTheClose = services->power.requests.size();
+    };
     beatAt(QDateTime(warnedOn, QTime(22, 30, 0)));
-    QCOMPARE(services->notifications.closes, QList<Notifications::Id>{shown().at(0).id});
+    QTRY_COMPARE(services->notifications.closes, QList<Notifications::Id>{shown().at(0).id});
+    services->notifications.onClose = nullptr;
+    QCOMPARE(requestsBeforeTheClose, 1);
     QVERIFY(!services->power.requests.isEmpty());
     QCOMPARE(window->按钮1->text(), QStringLiteral("取消"));
     runSeconds(QTime(22, 30, 1), QTime(22, 31, 0), warnedOn);

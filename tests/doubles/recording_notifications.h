@@ -8,6 +8,8 @@
 #include <QList>
 #include <QMap>
 
+#include <functional>
+
 // A notification server that records what the program shows and withdraws. The test plays the
 // user: invoke() chooses a notification's action, dismiss() closes it.
 class RecordingNotifications final : public platform::Notifications {
@@ -30,6 +32,8 @@ public:
     void close(Id id) override {
         closes.append(id);
         open.remove(id);
+        if (onClose)
+            onClose(id);
     }
 
     void invoke(Id id) { emit actionInvoked(id); }
@@ -42,5 +46,7 @@ public:
     QList<Shown> shown;
     QMap<Id, Notice> open;
     QList<Id> closes;
+    // Called as the program withdraws one, for tests of what came before.
+    std::function<void(Id)> onClose;
     Id lastId = 0;
 };
