@@ -46,11 +46,15 @@ public:
     using TroubleReport = std::function<void(Trouble, const QString &name, const QString &detail)>;
     using Work = std::function<void()>;
 
-    // How much sound the server holds ahead of what is heard, and how much it asks for at a time:
-    // the player's thread wakes a few times a second while a sound plays. stop() and a new sound
-    // do not wait for it: the server drops what it holds.
-    static constexpr int bufferMs = 2000;
-    static constexpr int requestMs = 500;
+    // How much sound the server holds ahead of what is heard, and how much it asks for at a time.
+    // The player's thread wakes for each request, and again as the server lets go of each block of
+    // shared memory that a request was written in (up to 64 KiB, about 0.37 s of CD stereo): one
+    // request a second makes 3 to 4 wakes a second. What is left over, bufferMs - 2 requestMs, is
+    // the latency the server gives its output for the sound: a second, so that the output need not
+    // wake often either. stop() and a new sound do not wait for any of it: the server drops what
+    // it holds.
+    static constexpr int bufferMs = 3000;
+    static constexpr int requestMs = 1000;
     // How long a sound may wait for a server before that is reported.
     static constexpr int noServerReportMs = 3000;
 
