@@ -9,6 +9,22 @@
 
 namespace schedule {
 
+std::optional<platform::Power::Code> powerCodeOf(const ui::MainWindow &window,
+                                                 const QRadioButton *mode) {
+    using platform::Power;
+    const QPair<const QRadioButton *, Power::Code> powerModes[] = {
+        {window.单选框1, Power::Code::PowerOff},
+        {window.单选框2, Power::Code::Reboot},
+        {window.单选框3, Power::Code::LogOff},
+        {window.单选框4, Power::Code::Suspend},
+        {window.单选框5, Power::Code::Hibernate}};
+    for (const auto &[powerMode, code] : powerModes) {
+        if (mode == powerMode)
+            return code;
+    }
+    return std::nullopt;
+}
+
 ActionModes::ActionModes(ui::MainWindow &window)
     : QObject(&window) {
     for (QRadioButton *mode : window.actionModes()) {

@@ -3,6 +3,7 @@
 
 #include "schedule/armed_schedule.h"
 
+#include "schedule/action_modes.h"
 #include "ui/main_window.h"
 
 #include <QLineEdit>
@@ -10,8 +11,6 @@
 #include <QRadioButton>
 
 namespace schedule {
-
-using platform::Power;
 
 namespace {
 
@@ -36,16 +35,11 @@ std::optional<ArmedSchedule> armedSchedule(const ui::MainWindow &window) {
     armed.setSecond = secondOfDay(armed.setTime);
     if (armed.setSecond < 0)
         return std::nullopt;
-    static constexpr Power::Code powerModes[] = {Power::Code::PowerOff, Power::Code::Reboot,
-                                                 Power::Code::LogOff, Power::Code::Suspend,
-                                                 Power::Code::Hibernate};
-    const QList<QRadioButton *> modes = window.actionModes();
-    for (int i = 0; i < modes.size(); ++i) {
-        if (!modes.at(i)->isChecked())
+    for (const QRadioButton *mode : window.actionModes()) {
+        if (!mode->isChecked())
             continue;
-        armed.modeWord = modes.at(i)->text();
-        if (i < int(std::size(powerModes)))
-            armed.power = powerModes[i];
+        armed.modeWord = mode->text();
+        armed.power = powerCodeOf(window, mode);
         return armed;
     }
     return std::nullopt;

@@ -5,6 +5,7 @@
 #include "platform/heartbeat.h"
 #include "platform/power.h"
 #include "platform/sound.h"
+#include "schedule/action_modes.h"
 #include "ui/main_window.h"
 
 #include <QAction>
@@ -13,18 +14,11 @@
 
 namespace schedule {
 
-using platform::Power;
-
 Trigger::Trigger(ui::MainWindow &window, platform::Power &power, platform::Sound &sound)
     : QObject(&window)
     , m_window(window)
-    , m_sound(sound)
-    , m_actions({{window.单选框1, [&power] { power.request(Power::Code::PowerOff); }},
-                 {window.单选框2, [&power] { power.request(Power::Code::Reboot); }},
-                 {window.单选框3, [&power] { power.request(Power::Code::LogOff); }},
-                 {window.单选框4, [&power] { power.request(Power::Code::Suspend); }},
-                 {window.单选框5, [&power] { power.request(Power::Code::Hibernate); }},
-                 {window.单选框6, [this] { soundTheAlarm(); }}}) {
+    , m_power(power)
+    , m_sound(sound) {
     connect(window.时钟2, &platform::TimerControl::tick, this, &Trigger::tick);
 }
 
@@ -32,9 +26,13 @@ void Trigger::tick() {
     if (m_window.编辑框3->text() != m_window.编辑框7->text())
         return;
     // Each mode is tested on its own, in order: the radio group checks at most one of them.
-    for (const auto &[mode, action] : m_actions) {
-        if (mode->isChecked())
-            action();
+    for (const QRadioButton *mode : m_window.actionModes()) {
+        if (!mode->isChecked())
+            continue;
+        if (const auto code = powerCodeOf(m_window, mode))
+            m_power.request(*code);
+        else
+            soundTheAlarm();
     }
 }
 

@@ -2,12 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QList>
 #include <QObject>
-#include <QPair>
-#include <functional>
-
-class QRadioButton;
 
 namespace platform {
 class Power;
@@ -36,9 +31,8 @@ private:
     void soundTheAlarm();
 
     ui::MainWindow &m_window;
+    platform::Power &m_power;
     platform::Sound &m_sound;
-    // Each mode's action, in the order the modes are tested.
-    const QList<QPair<QRadioButton *, std::function<void()>>> m_actions;
 };
 
 } // namespace schedule
