@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace platform::mpg123 {
 
@@ -49,41 +50,40 @@ QString refusal(const struct stat &status) {
 // Opens `path` for reading only if it is a regular file with something in it. The type is checked
 // before the path is opened, as opening a device or a named pipe can do things of its own, and
 // again on the descriptor: what was opened must be the file that was checked. Returns the
-// descriptor, or -1 with the reason in `problem`; its size in `bytes`. An empty file holds no
+// descriptor, or none with the reason in `problem`; its size in `bytes`. An empty file holds no
 // MPEG audio: `empty` says so.
-int openRegularFile(const QString &path, QString &problem, qint64 &bytes, bool &empty) {
+UniqueFd openRegularFile(const QString &path, QString &problem, qint64 &bytes, bool &empty) {
     const QByteArray name = QFile::encodeName(path);
     struct stat before {};
     if (::stat(name.constData(), &before) != 0) {
         problem = describeErrno();
-        return -1;
+        return UniqueFd();
     }
     problem = refusal(before);
     empty = S_ISREG(before.st_mode) && before.st_size == 0;
     if (!problem.isEmpty())
-        return -1;
+        return UniqueFd();
     // Should the path be swapped for something else in between: no waiting for a pipe's writer,
     // no terminal taken over.
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
+    UniqueFd fd(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (!fd.isValid()) {
         problem = describeErrno();
-        return -1;
+        return UniqueFd();
     }
     struct stat opened {};
-    if (::fstat(fd, &opened) != 0)
+    if (::fstat(fd.get(), &opened) != 0)
         problem = describeErrno();
     else if (opened.st_dev != before.st_dev || opened.st_ino != before.st_ino)
         problem = QStringLiteral("it was replaced while it was being opened");
     else
         problem = refusal(opened);
-    if (problem.isEmpty() && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+    if (problem.isEmpty() &&
+        ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK) != 0)
         problem = describeErrno();
-    if (problem.isEmpty()) {
-        bytes = qint64(opened.st_size);
-        return fd;
-    }
-    ::close(fd);
-    return -1;
+    if (!problem.isEmpty())
+        return UniqueFd();
+    bytes = qint64(opened.st_size);
+    return fd;
 }
 
 // The size of the ID3v2 tag at the start of a file, from its first ten bytes; 0 without one.
@@ -123,8 +123,8 @@ std::unique_ptr<Mp3Decoder> Mp3Decoder::open(const QString &path, Refusal &refus
     refusal = Refusal::Unreadable;
     qint64 fileBytes = 0;
     bool empty = false;
-    const int fd = openRegularFile(path, problem, fileBytes, empty);
-    if (fd < 0) {
+    UniqueFd fd = openRegularFile(path, problem, fileBytes, empty);
+    if (!fd.isValid()) {
         if (empty)
             refusal = Refusal::NotMpegAudio;
         return nullptr;
@@ -132,11 +132,10 @@ std::unique_ptr<Mp3Decoder> Mp3Decoder::open(const QString &path, Refusal &refus
     int error = MPG123_OK;
     mpg123_handle *handle = mpg123_new(nullptr, &error);
     if (!handle) {
-        ::close(fd);
         problem = QString::fromUtf8(mpg123_plain_strerror(error));
         return nullptr;
     }
-    std::unique_ptr<Mp3Decoder> decoder(new Mp3Decoder(handle, fd, fileBytes));
+    std::unique_ptr<Mp3Decoder> decoder(new Mp3Decoder(handle, std::move(fd), fileBytes));
     problem = decoder->checkFirstFrames();
     if (!problem.isEmpty()) {
         refusal = decoder->m_problem.isEmpty() ? Refusal::NotMpegAudio : Refusal::Unreadable;
@@ -149,9 +148,9 @@ std::unique_ptr<Mp3Decoder> Mp3Decoder::open(const QString &path, Refusal &refus
     return decoder;
 }
 
-Mp3Decoder::Mp3Decoder(mpg123_handle *handle, int fd, qint64 fileBytes)
+Mp3Decoder::Mp3Decoder(mpg123_handle *handle, UniqueFd fd, qint64 fileBytes)
     : m_handle(handle)
-    , m_fd(fd)
+    , m_fd(std::move(fd))
     , m_fileBytes(fileBytes)
     , m_block(blockBytes) {
     // Nothing on stderr: a damaged file is reported once, by the caller, on the log.

@@ -66,7 +66,7 @@ public:
     QString problem() const { return m_problem; }
 
 private:
-    Mp3Decoder(mpg123_handle_struct *handle, int fd, qint64 fileBytes);
+    Mp3Decoder(mpg123_handle_struct *handle, UniqueFd fd, qint64 fileBytes);
     QString checkFirstFrames();
     void allowOnly(long rate, int channels);
     // Hands the decoder the next block of the file; false at its end or on a read error (then
