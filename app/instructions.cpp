@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/instructions.h"
 
+#include "platform/window_caption.h"
 #include "ui/instructions_window.h"
 #include "ui/main_window.h"
 
@@ -19,7 +20,8 @@ void Instructions::open() {
     ui::InstructionsWindow *instructions = openWindow();
     if (!instructions)
         instructions = new ui::InstructionsWindow(&m_window);
-    instructions->show();
+    // Its caption is empty, in a window list too.
+    platform::showWithEmptyCaption(*instructions);
     instructions->raise();
     instructions->activateWindow();
 }

@@ -7,9 +7,11 @@ class QWidget;
 
 namespace platform {
 
-// Keeps the caption that the window system shows for `window` (a window list, a taskbar) empty,
-// as its title is. Qt names a window without a title after the application instead. Where the
-// window system gives no way round that, nothing changes. Each back-end defines it.
-void keepCaptionEmpty(QWidget &window);
+// Shows `window`, whose title is empty, with an empty caption where the window system shows one
+// (a window list, a taskbar, the compositor's title). Qt gives a window without a title the
+// application's name instead: on X11 when it makes the native window, on Wayland each time it
+// shows it. Where the back-end has no way round that, the window is simply shown. Each back-end
+// defines it.
+void showWithEmptyCaption(QWidget &window);
 
 } // namespace platform

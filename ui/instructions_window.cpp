@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/instructions_window.h"
 
-#include "platform/window_caption.h"
 #include "ui/caption_group_box.h"
 #include "ui/controls.h"
 #include "ui/picture_box.h"
@@ -41,8 +40,6 @@ InstructionsWindow::InstructionsWindow(QWidget *owner)
     : QWidget(owner, Qt::Window | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("说明窗口"));
     setAttribute(Qt::WA_DeleteOnClose);
-    // Its caption is empty, in a window list too.
-    platform::keepCaptionEmpty(*this);
     setFixedSize(width, height);
     move(50, 50);
     // Only the ground and the plain text: the buttons keep their own colours.

@@ -9,12 +9,9 @@ target_sources(doduvar_platform PRIVATE
     linux/linux_backend.cpp
     linux/signal_termination_watcher.cpp linux/signal_termination_watcher.h
     linux/unique_fd.h
+    linux/empty_caption.cpp
     qt/module_sound.cpp qt/module_sound.h
-    xcb/empty_caption.cpp
 )
-# libxcb: the caption of a window without a title, on X11 (keepCaptionEmpty).
-pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
-target_link_libraries(doduvar_platform PRIVATE PkgConfig::XCB)
 # Fontconfig: Qt's font database on Linux, prepared at start (prepareFonts).
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 target_link_libraries(doduvar_platform PRIVATE PkgConfig::FONTCONFIG)

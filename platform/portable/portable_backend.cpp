@@ -10,6 +10,8 @@
 #include "platform/qt/unavailable_sound.h"
 #include "platform/termination.h"
 
+#include <QWidget>
+
 namespace platform {
 
 void prepareProcess() {}
@@ -33,8 +35,9 @@ BackEnd createBackEnd(const BackEndPeers &peers) {
     return backEnd;
 }
 
-void keepCaptionEmpty(QWidget & /*window*/) {
-    // No window system of its own to ask: Qt's caption stands.
+void showWithEmptyCaption(QWidget &window) {
+    // No way round Qt's caption for a window without a title here.
+    window.show();
 }
 
 } // namespace platform

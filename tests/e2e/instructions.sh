@@ -3,12 +3,32 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # "说明" opens the instructions window, its caption empty; a picture of it is kept; "确  定" closes it. A termination
 # signal then ends the program at once, without a box, with status 0 and the tray icon gone.
+# On sway the caption is the title in the compositor's tree, and that part alone is checked.
 source "$(dirname "$0")/lib.sh"
 e2e_require_environment
-if e2e_wayland; then
-    echo "SKIP: reads X11 window properties; on Wayland Qt 6.4 names the window itself"
+case $E2E_VARIANT in
+gnome)
+    echo "SKIP: reads the window's caption from X11 properties or sway's tree"
     exit 77
-fi
+    ;;
+wayland)
+    e2e_start_program
+    e2e_wait_until 10 e2e_has_main_window || e2e_fail "the main window was not mapped"
+    # The program's views other than the main window; the instructions window is the only one.
+    others() { e2e_views | awk '!($6 == 400 && $7 == 254)'; }
+    # shellcheck disable=SC2317 # called through e2e_wait_until
+    opened() { [[ -n $(others) ]]; }
+    e2e_click_window 359 53 # "说明"
+    e2e_wait_until 5 opened || e2e_fail "\"说明\" did not open the instructions window"
+    sleep 0.3
+    read -r _ _ _ _ _ _ _ caption <<<"$(others)"
+    [[ -z $caption ]] || e2e_fail "the instructions window's title at the compositor: $caption"
+    kill -TERM "$E2E_PID"
+    e2e_wait_exit 2 || e2e_fail "a termination signal did not end the program within 2 s"
+    echo "PASS: the instructions window's title at the compositor is empty"
+    exit 0
+    ;;
+esac
 
 e2e_start_program
 e2e_wait_until 10 e2e_has_main_window || e2e_fail "the main window was not mapped"
