@@ -115,15 +115,17 @@ private:
     char *m_end = nullptr;
 };
 
-// The resident file pages now, in ascending order.
+// The resident file pages now, in ascending order; not the fonts', which go in any case.
 std::vector<const char *> residentFilePages() {
     std::vector<const char *> pages;
     const UniqueFd pagemap(open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC));
     if (!pagemap.isValid())
         return pages;
-    for (const FileMapping &mapping : readOnlyFileMappings())
-        forEachResidentFilePage(pagemap.get(), mapping,
-                                [&pages](const char *page) { pages.push_back(page); });
+    for (const FileMapping &mapping : readOnlyFileMappings()) {
+        if (!mapping.font)
+            forEachResidentFilePage(pagemap.get(), mapping,
+                                    [&pages](const char *page) { pages.push_back(page); });
+    }
     std::sort(pages.begin(), pages.end(), std::less<>());
     return pages;
 }
