@@ -45,6 +45,11 @@ std::future<void> prepareFonts();
 // function: nothing to hand back.
 std::function<void()> noteMemoryBeforeTask();
 
+// Whether the window system draws the title bars of the program's dialogs (an X11 window manager,
+// a Wayland compositor that decorates its clients); where it does not, they draw their own. Asks
+// the window system each time: call after the application object, when a dialog is first needed.
+bool windowSystemDrawsTitleBars();
+
 // What the back-end talks to: a test gives its private buses and the sound module it built.
 struct BackEndPeers {
     using Connect = std::function<QDBusConnection()>;

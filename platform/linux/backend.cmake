@@ -8,6 +8,8 @@ target_sources(doduvar_platform PRIVATE
     linux/freed_memory.cpp
     linux/linux_backend.cpp
     linux/signal_termination_watcher.cpp linux/signal_termination_watcher.h
+    linux/title_bars.cpp
+    linux/wayland_globals.cpp linux/wayland_globals.h
     linux/unique_fd.h
     linux/empty_caption.cpp
     qt/module_sound.cpp qt/module_sound.h

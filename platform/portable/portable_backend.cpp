@@ -24,6 +24,10 @@ std::function<void()> noteMemoryBeforeTask() {
     return {};
 }
 
+bool windowSystemDrawsTitleBars() {
+    return true;
+}
+
 BackEnd createBackEnd(const BackEndPeers &peers) {
     BackEnd backEnd;
     backEnd.heartbeat = std::make_unique<QTimerHeartbeat>();

@@ -37,7 +37,7 @@ PlatformServices::PlatformServices(QCoreApplication &application, const BackEndP
                                    WhenSessionBusUp whenSessionBusUp)
     : m_applicationEvents(std::make_unique<ApplicationEvents>(application))
     , m_clock(std::make_unique<WallClock>())
-    , m_dialogs(std::make_unique<WidgetDialogs>(&noteMemoryBeforeTask))
+    , m_dialogs(std::make_unique<WidgetDialogs>(&noteMemoryBeforeTask, &windowSystemDrawsTitleBars))
     , m_tray(std::make_unique<SystemTrayIcon>(std::move(whenSessionBusUp)))
     , m_look(std::make_unique<StyleLook>())
     , m_backEnd(createBackEnd(peers)) {}

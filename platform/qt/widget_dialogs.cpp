@@ -3,6 +3,7 @@
 #include "platform/qt/widget_dialogs.h"
 
 #include "platform/qt/chinese_file_dialog.h"
+#include "platform/qt/dialog_title_bar.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -49,13 +50,16 @@ private:
 };
 
 // A dialog: a title and a close button, never minimise or maximise buttons. Without a shown
-// owner it stays above other windows, so that it is not lost behind them.
-void makeDialogOf(QDialog &dialog, QWidget *owner) {
+// owner it stays above other windows, so that it is not lost behind them. Where the window system
+// draws no title bar, the dialog draws its own.
+void makeDialogOf(QDialog &dialog, QWidget *owner, bool drawsOwnTitleBar) {
     Qt::WindowFlags flags =
         Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (!owner)
         flags |= Qt::WindowStaysOnTopHint;
     dialog.setWindowFlags(flags);
+    if (drawsOwnTitleBar)
+        new DialogTitleBar(dialog);
     if (owner)
         new CentringOverOwner(dialog, *owner);
 }
@@ -87,6 +91,13 @@ private:
 
 } // namespace
 
+bool WidgetDialogs::drawsOwnTitleBars() {
+    if (!m_windowSystemDrawsTitleBars.has_value())
+        m_windowSystemDrawsTitleBars =
+            !m_askWindowSystemDrawsTitleBars || m_askWindowSystemDrawsTitleBars();
+    return !*m_windowSystemDrawsTitleBars;
+}
+
 QWidget *WidgetDialogs::shownOwner() const {
     return m_owner && m_owner->isVisible() && !m_owner->isMinimized() ? m_owner.data() : nullptr;
 }
@@ -99,7 +110,7 @@ MessageBoxAnswer WidgetDialogs::messageBox(const QString &text, MessageBoxKind k
     QMessageBox box(question ? QMessageBox::NoIcon : QMessageBox::Information, title,
                     QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
                     question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner);
-    makeDialogOf(box, owner);
+    makeDialogOf(box, owner, drawsOwnTitleBars());
     box.setTextFormat(Qt::PlainText);
     if (question) {
         box.button(QMessageBox::Yes)->setText(QStringLiteral("是"));
@@ -139,7 +150,7 @@ QString WidgetDialogs::chooseFileToOpen() {
     // Qt's own dialog, so that it speaks Chinese whatever the desktop's language.
     QWidget *owner = shownOwner();
     ChineseFileDialog dialog(owner);
-    makeDialogOf(dialog, owner);
+    makeDialogOf(dialog, owner, drawsOwnTitleBars());
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     if (run(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QDialog;
 
@@ -19,10 +20,13 @@ class WidgetDialogs final : public Dialogs {
 public:
     // Called before each dialog is made, `noteMemory` returns what hands the memory that the
     // dialog took back to the system once it has gone (platform::noteMemoryBeforeTask); none
-    // hands nothing back.
+    // hands nothing back. `windowSystemDrawsTitleBars` is asked once, at the first dialog; where
+    // it answers no, the dialogs draw their own title bars. None: it draws them.
     using NoteMemory = std::function<std::function<void()>()>;
-    explicit WidgetDialogs(NoteMemory noteMemory = {})
-        : m_noteMemory(std::move(noteMemory)) {}
+    explicit WidgetDialogs(NoteMemory noteMemory = {},
+                           std::function<bool()> windowSystemDrawsTitleBars = {})
+        : m_noteMemory(std::move(noteMemory))
+        , m_askWindowSystemDrawsTitleBars(std::move(windowSystemDrawsTitleBars)) {}
 
     void setOwnerWindow(QWidget *window) override { m_owner = window; }
     MessageBoxAnswer messageBox(const QString &text, MessageBoxKind kind,
@@ -33,6 +37,8 @@ public:
     QString chooseFileToOpen() override;
 
 private:
+    bool drawsOwnTitleBars();
+
     // The owner while it is shown; none while it is hidden (in the tray) or gone.
     QWidget *shownOwner() const;
 
@@ -40,6 +46,8 @@ private:
     int run(QDialog &dialog);
 
     NoteMemory m_noteMemory;
+    std::function<bool()> m_askWindowSystemDrawsTitleBars;
+    std::optional<bool> m_windowSystemDrawsTitleBars;
     QPointer<QWidget> m_owner;
     int m_openBoxes = 0;
     // The dialogs up now, in the order they were opened.

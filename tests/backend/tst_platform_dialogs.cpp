@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/heartbeat.h"
 #include "platform/qt/chinese_locale.h"
+#include "platform/qt/dialog_title_bar.h"
 #include "platform/qt/platform_services.h"
 #include "platform/qt/settings_nowhere.h"
 #include "platform/qt/widget_dialogs.h"
@@ -66,6 +67,8 @@ private slots:
     void freedMemoryIncludesFilePagesTouchedSinceTheNote();
     void dialogsBelongToTheShownOwner_data();
     void dialogsBelongToTheShownOwner();
+    void ownTitleBarWhereTheWindowSystemDrawsNone_data();
+    void ownTitleBarWhereTheWindowSystemDrawsNone();
 
 private:
     // Runs `inspect` on the box as soon as it is up, then presses the button with `press` text.
@@ -524,6 +527,60 @@ void TestPlatformDialogs::dialogsBelongToTheShownOwner() {
         QVERIFY2(qAbs(offCentre.x()) <= 1 && qAbs(offCentre.y()) <= 1,
                  qPrintable(QStringLiteral("%1, %2").arg(offCentre.x()).arg(offCentre.y())));
     dialogs.setOwnerWindow(nullptr);
+}
+
+void TestPlatformDialogs::ownTitleBarWhereTheWindowSystemDrawsNone_data() {
+    QTest::addColumn<bool>("windowSystemDrawsThem");
+    QTest::newRow("the window system draws title bars") << true;
+    QTest::newRow("it draws none") << false;
+}
+
+// A box and the file dialog draw a title bar of their own only where the window system draws
+// none; its close button closes the box as the window system's would, answering No.
+void TestPlatformDialogs::ownTitleBarWhereTheWindowSystemDrawsNone() {
+    QFETCH(bool, windowSystemDrawsThem);
+    int asked = 0;
+    platform::WidgetDialogs dialogs({}, [&] {
+        ++asked;
+        return windowSystemDrawsThem;
+    });
+
+    bool hasTitleBar = !windowSystemDrawsThem;
+    Qt::WindowFlags flags;
+    QMargins margins(-1, -1, -1, -1);
+    QTimer::singleShot(0, this, [&] {
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        QWidget *box = QApplication::activeModalWidget();
+        QTRY_VERIFY(box->isVisible());
+        auto *titleBar = box->findChild<platform::DialogTitleBar *>();
+        hasTitleBar = titleBar;
+        flags = box->windowFlags();
+        margins = box->contentsMargins();
+        if (titleBar) {
+            QCOMPARE(titleBar->geometry(), QRect(0, 0, box->width(), 30));
+            QTest::mouseClick(titleBar, Qt::LeftButton, {}, titleBar->closeButtonRect().center());
+        } else {
+            box->close();
+        }
+    });
+    const auto answer = dialogs.messageBox(
+        QStringLiteral("x"), platform::MessageBoxKind::YesNoQuestion, QStringLiteral("提示："));
+    QCOMPARE(answer, MessageBoxAnswer::No);
+    QCOMPARE(hasTitleBar, !windowSystemDrawsThem);
+    QCOMPARE(bool(flags & Qt::FramelessWindowHint), !windowSystemDrawsThem);
+    QCOMPARE(margins, windowSystemDrawsThem ? QMargins() : QMargins(3, 30, 3, 3));
+
+    // The file dialog too; the window system is asked once.
+    QTimer::singleShot(0, this, [&] {
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        hasTitleBar = dialog->findChild<platform::DialogTitleBar *>();
+        dialog->reject();
+    });
+    dialogs.chooseFileToOpen();
+    QCOMPARE(hasTitleBar, !windowSystemDrawsThem);
+    QCOMPARE(asked, 1);
 }
 
 QTEST_MAIN(TestPlatformDialogs)
