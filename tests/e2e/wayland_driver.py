@@ -21,6 +21,9 @@
 #   context-menu             calls its ContextMenu, as a host does that draws no menu itself
 #   menu                     prints the visible items of the exported menu, one a line
 #   menu-click LABEL         sends the menu item LABEL the Event "clicked", as a host does
+#   gnome-views              GNOME Shell's shown windows of the program (as e2e_views prints them)
+#   gnome-stacking           its windows bottom to top, "ID PARENT TITLE" (PARENT: "-" for none)
+#   gnome-screenshot X Y W H FILE   a picture of that part of GNOME Shell's screen
 #
 # Exit status 1 with a message when what is asked for is not there.
 import json
@@ -249,6 +252,15 @@ GNOME_VIEWS = """global.get_window_actors().map(a => a.meta_window)
     .join('\\n')"""
 
 
+# The program's windows from the bottom of the stack to its top: "ID PARENT TITLE", PARENT the id
+# of the window it is transient for, or "-".
+GNOME_STACKING = """global.display.sort_windows_by_stacking(global.display.list_all_windows())
+    .filter(w => ['org.doduvar.Doduvar', 'Doduvar'].includes(w.get_wm_class()))
+    .map(w => [w.get_id(), w.get_transient_for() ? w.get_transient_for().get_id() : '-',
+               w.get_title() || ''].join(' '))
+    .join('\\n')"""
+
+
 def gnome_eval(script):
     shell = bus().get_object("org.gnome.Shell", "/org/gnome/Shell")
     ok, result = shell.Eval(script, dbus_interface="org.gnome.Shell")
@@ -346,6 +358,10 @@ def main(argv):
         views = gnome_eval(GNOME_VIEWS)
         if views:
             print(views)
+    elif command == "gnome-stacking":
+        stacking = gnome_eval(GNOME_STACKING)
+        if stacking:
+            print(stacking)
     elif command == "gnome-app-id":
         print(gnome_eval("""global.get_window_actors().map(a => a.meta_window)
             .filter(w => w.get_title() === 'Doduvar' && w.get_frame_rect().width === 400)
