@@ -23,22 +23,23 @@ void setOwnFont(QWidget *control, const QFont &font) {
 
 } // namespace
 
-void applyPlacement(QWidget *control, const char *name, const QRect &rect, int flags) {
+void applyPlacement(QWidget *control, const char *name, const QRect &rect, Flags flags) {
     control->setObjectName(QString::fromUtf8(name));
     control->setGeometry(rect);
-    control->setFocusPolicy((flags & TabStop) ? Qt::StrongFocus : Qt::NoFocus);
+    control->setFocusPolicy(flags.testFlag(TabStop) ? Qt::StrongFocus : Qt::NoFocus);
     // Set on every control: a child would otherwise show the hand of a group box around it.
-    control->setCursor((flags & HandPointer) ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    if (auto *checkable = qobject_cast<QAbstractButton *>(control); checkable && (flags & Checked))
+    control->setCursor(flags.testFlag(HandPointer) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    if (auto *checkable = qobject_cast<QAbstractButton *>(control);
+        checkable && flags.testFlag(Checked))
         checkable->setChecked(true);
-    if ((flags & DisplayOnly) == DisplayOnly) {
+    if (flags.testFlag(DisplayOnly)) {
         // Labels keep their colour in every state and group boxes draw themselves enabled; an
         // edit box keeps black on white.
         if (qobject_cast<QLineEdit *>(control))
             setEditColours(control, colour::black, colour::white, true);
     }
     new OwnPointerWhenDisabled(*control);
-    if (flags & Disabled)
+    if (flags.testFlag(Disabled))
         control->setEnabled(false);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFlags>
 #include <QFont>
 #include <QRect>
 #include <QString>
@@ -18,23 +19,25 @@ class QWidget;
 // properties of its kind.
 namespace ui::controls {
 
-enum Flag : int {
+enum Flag : unsigned {
     Enabled = 0,
-    Disabled = 1 << 0, // takes no input
-    TabStop = 1 << 1,  // receives the focus on Tab
-    HandPointer = 1 << 2,
-    Checked = 1 << 3, // check boxes and radio buttons
+    Disabled = 1U << 0, // takes no input
+    TabStop = 1U << 1,  // receives the focus on Tab
+    HandPointer = 1U << 2,
+    Checked = 1U << 3, // check boxes and radio buttons
     // Disabled only so that it takes no input: drawn in its enabled colours.
-    DisplayOnly = 1 << 4 | Disabled,
+    DisplayOnly = 1U << 4 | Disabled,
 };
+Q_DECLARE_FLAGS(Flags, Flag)
+Q_DECLARE_OPERATORS_FOR_FLAGS(Flags)
 
 // Names the control, places it in its parent and applies the flags.
 template <typename Control>
-Control *place(Control *control, const char *name, const QRect &rect, int flags);
-void applyPlacement(QWidget *control, const char *name, const QRect &rect, int flags);
+Control *place(Control *control, const char *name, const QRect &rect, Flags flags);
+void applyPlacement(QWidget *control, const char *name, const QRect &rect, Flags flags);
 
 template <typename Control>
-Control *place(Control *control, const char *name, const QRect &rect, int flags) {
+Control *place(Control *control, const char *name, const QRect &rect, Flags flags) {
     applyPlacement(control, name, rect, flags);
     return control;
 }

@@ -109,7 +109,7 @@ void MainWindow::buildTimeGroup() {
 
 void MainWindow::buildOptionsGroup() {
     auto *g = 分组框3 = place(groupBox(this, "选项："), "分组框3", {244, 77, 152, 72}, Enabled);
-    const int option = TabStop | HandPointer;
+    const Flags option = TabStop | HandPointer;
     单选框1 = place(radioButton(g, "关机"), "单选框1", {4, 13, 48, 16}, option | Checked);
     单选框2 = place(radioButton(g, "重启"), "单选框2", {51, 13, 56, 16}, option);
     单选框3 = place(radioButton(g, "注销"), "单选框3", {100, 13, 48, 16}, option);
