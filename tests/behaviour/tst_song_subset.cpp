@@ -1,10 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The Doduvar developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The program's own cut of the Song face: it holds every character that the two windows and the
-// clock show, and draws the windows pixel for pixel as the installed face does.
+// The program's own cut of the Song face: it holds every character that the two windows (armed
+// or not) and the clock show, and draws the windows pixel for pixel as the installed face does.
 
 #include "call_log.h"
 #include "manual_heartbeat.h"
+#include "schedule/arming.h"
 #include "schedule/clock_texts.h"
 #include "scripted_dialogs.h"
 #include "ui/instructions_window.h"
@@ -16,6 +17,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRawFont>
 #include <QStyleFactory>
 #include <QTest>
@@ -90,17 +92,21 @@ void TestSongSubset::drawsTheWindowsAsTheInstalledFace() {
 void TestSongSubset::holdsEveryCharacterTheWindowsShow() {
     ui::installSongSubset();
     Windows windows;
-    for (QWidget *window :
-         {static_cast<QWidget *>(&windows.main), static_cast<QWidget *>(&windows.instructions)}) {
-        for (const auto &[text, shownFont] : shownTexts(*window)) {
-            QFont font = shownFont;
-            font.setFamilies({subsetFamily});
-            const QRawFont raw = QRawFont::fromFont(font);
-            QCOMPARE(raw.familyName(), subsetFamily);
-            for (const QChar c : text) {
-                if (c.isPrint() && !raw.supportsCharacter(c))
-                    QFAIL(qPrintable(QStringLiteral("no %1 in the cut, for \"%2\"").arg(c, text)));
-            }
+    QList<QPair<QString, QFont>> texts =
+        shownTexts(windows.main) + shownTexts(windows.instructions);
+    // And those of the main window once armed ("取消", the set time).
+    schedule::Arming arming(windows.main, windows.dialogs);
+    windows.main.按钮1->click();
+    QCOMPARE(windows.main.按钮1->text(), QStringLiteral("取消"));
+    texts += shownTexts(windows.main);
+    for (const auto &[text, shownFont] : qAsConst(texts)) {
+        QFont font = shownFont;
+        font.setFamilies({subsetFamily});
+        const QRawFont raw = QRawFont::fromFont(font);
+        QCOMPARE(raw.familyName(), subsetFamily);
+        for (const QChar c : text) {
+            if (c.isPrint() && !raw.supportsCharacter(c))
+                QFAIL(qPrintable(QStringLiteral("no %1 in the cut, for \"%2\"").arg(c, text)));
         }
     }
 }

@@ -1,7 +1,7 @@
 # SPDX-FileCopyrightText: 2026 The Doduvar developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Song face of the windows, cut at build time down to the characters that the window
-# definitions and the clock show (fonttools, Debian package fonttools), and built into the
+# definitions, the clock and arming show (fonttools, Debian package fonttools), and built into the
 # program; the installed family (fonts-noto-cjk) draws anything else.
 find_program(DODUVAR_PYTHON3 NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
 find_program(DODUVAR_FC_MATCH fc-match REQUIRED)
@@ -11,9 +11,12 @@ if(NOT DODUVAR_PYTHON3 OR fonttools_missing)
     message(FATAL_ERROR "fonttools for /usr/bin/python3 is missing (scripts/deps installs fonttools)")
 endif()
 
+# The windows' texts: their definitions, the clock's, and what arming writes into the main window
+# (with the boxes it shows, drawn in the same face).
 set(song_texts ${CMAKE_CURRENT_SOURCE_DIR}/main_window.cpp
                ${CMAKE_CURRENT_SOURCE_DIR}/instructions_window.cpp
-               ${PROJECT_SOURCE_DIR}/schedule/clock_texts.cpp)
+               ${PROJECT_SOURCE_DIR}/schedule/clock_texts.cpp
+               ${PROJECT_SOURCE_DIR}/schedule/arming.cpp)
 set(song_subsets)
 foreach(style Regular Bold)
     execute_process(COMMAND ${DODUVAR_FC_MATCH} -f "%{file}\n%{index}\n%{family[0]}"
