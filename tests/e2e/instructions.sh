@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # "说明" opens the instructions window, its caption empty; a picture of it is kept; "确  定" closes it. A termination
 # signal then ends the program at once, without a box, with status 0 and the tray icon gone.
-# On sway the caption is the title in the compositor's tree, and that part alone is checked.
+# On sway and KWin's Wayland the caption is the title the compositor has, and that part alone is
+# checked.
 source "$(dirname "$0")/lib.sh"
 e2e_require_environment
 case $E2E_VARIANT in
@@ -11,7 +12,7 @@ gnome)
     echo "SKIP: reads the window's caption from X11 properties or sway's tree"
     exit 77
     ;;
-wayland)
+wayland | plasma-wayland)
     e2e_start_program
     e2e_wait_until 10 e2e_has_main_window || e2e_fail "the main window was not mapped"
     # The program's views other than the main window; the instructions window is the only one.

@@ -19,8 +19,8 @@ e2e_fail() {
 # The desktop of the test environment: x11 or wayland (scripts/testenv). The helpers below are
 # X11's; at the end of this file Wayland's replace those that must work otherwise there.
 E2E_VARIANT=${DODUVAR_TEST_VARIANT:-x11}
-# True on a Wayland desktop: sway (wayland) or GNOME Shell (gnome).
-e2e_wayland() { [[ $E2E_VARIANT == wayland || $E2E_VARIANT == gnome ]]; }
+# True on a Wayland desktop: sway (wayland), GNOME Shell (gnome) or KWin (plasma-wayland).
+e2e_wayland() { [[ $E2E_VARIANT == wayland || $E2E_VARIANT == gnome || $E2E_VARIANT == plasma-wayland ]]; }
 # About how long one click on a spin arrow takes, for a test that must set a time ahead.
 E2E_CLICK_SECONDS=0.12
 [[ $E2E_VARIANT == x11 ]] || E2E_CLICK_SECONDS=0.4
@@ -599,5 +599,17 @@ if [[ $E2E_VARIANT == gnome ]]; then
         read -r x y w h <<<"$(e2e_views | awk -v id="$1" '$1 == id { print $4, $5, $6, $7 }')"
         [[ -n $w ]] || e2e_fail "no view $1 to take a picture of"
         e2e_drive gnome-screenshot "$x" "$y" "$w" "$h" "$E2E_ARTIFACTS/$2.png"
+    }
+fi
+
+# ---- Plasma on Wayland -------------------------------------------------------------------------
+# As on sway, but the windows are seen in KWin's own list, through a KWin script.
+if [[ $E2E_VARIANT == plasma-wayland ]]; then
+    e2e_views() { e2e_drive kwin-views 2>/dev/null; }
+    e2e_screenshot() { # ID NAME
+        local x y w h
+        read -r x y w h <<<"$(e2e_views | awk -v id="$1" '$1 == id { print $4, $5, $6, $7 }')"
+        [[ -n $w ]] || e2e_fail "no view $1 to take a picture of"
+        e2e_drive kwin-screenshot "$x" "$y" "$w" "$h" "$E2E_ARTIFACTS/$2.png"
     }
 fi

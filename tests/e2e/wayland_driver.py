@@ -24,6 +24,13 @@
 #   gnome-views              GNOME Shell's shown windows of the program (as e2e_views prints them)
 #   gnome-stacking           its windows bottom to top, "ID PARENT TITLE" (PARENT: "-" for none)
 #   gnome-screenshot X Y W H FILE   a picture of that part of GNOME Shell's screen
+#   kwin-views               KWin: "ID SHELL BORDER X Y WIDTH HEIGHT TITLE" of the program's
+#                            shown windows, one a line (as e2e_views prints them)
+#   kwin-minimised           KWin: the titles of the program's minimised windows, one a line
+#   kwin-minimise TITLE      KWin minimises the program's window TITLE, as its button does
+#   kwin-release-focus       KWin: no window has the focus, as when the desktop is clicked
+#   kwin-app-id              KWin: the application id of the shown main window
+#   kwin-screenshot X Y WIDTH HEIGHT FILE   KWin: a picture of that part of the screen, as PNG
 #
 # Exit status 1 with a message when what is asked for is not there.
 import json
@@ -241,6 +248,111 @@ def menu_click(label):
     fail("no visible menu item %s (the menu shows %s)" % (label, [t for _, t in items]))
 
 
+# ---- KWin on Wayland: scripts loaded over D-Bus ---------------------------------------------
+
+KWIN_CLIENTS = """workspace.clientList().filter(function (w) {
+    return ['org.doduvar.Doduvar', 'Doduvar'].indexOf(String(w.resourceClass)) >= 0; })"""
+REPORT_SERVICE = "org.doduvar.TestDriver"
+
+
+def kwin_script(body):
+    """Runs the KWin script BODY, in which report(TEXT) hands TEXT back; returns TEXT."""
+    import dbus.mainloop.glib
+    import dbus.service
+    from gi.repository import GLib
+
+    dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
+    session = dbus.SessionBus()
+    name = dbus.service.BusName(REPORT_SERVICE, session)  # noqa: F841 (held while it runs)
+    loop = GLib.MainLoop()
+    answer = []
+
+    class Report(dbus.service.Object):
+        @dbus.service.method(REPORT_SERVICE, in_signature="s")
+        def Report(self, text):
+            answer.append(str(text))
+            loop.quit()
+
+    Report(session, "/")
+    script = ("function report(text) { callDBus('%s', '/', '%s', 'Report', String(text)); }\n"
+              % (REPORT_SERVICE, REPORT_SERVICE)) + body
+    import tempfile
+    with tempfile.NamedTemporaryFile("w", suffix=".js") as file:
+        file.write(script)
+        file.flush()
+        plugin = "doduvar-test-%d" % time.monotonic_ns()
+        # Not introspected: loadScript has two overloads.
+        scripting = session.get_object("org.kde.KWin", "/Scripting", introspect=False)
+        number = scripting.loadScript(file.name, plugin, dbus_interface="org.kde.kwin.Scripting")
+        try:
+            session.get_object("org.kde.KWin", "/%d" % number).run(
+                dbus_interface="org.kde.kwin.Script")
+            GLib.timeout_add(5000, loop.quit)
+            loop.run()
+        finally:
+            scripting.unloadScript(plugin, dbus_interface="org.kde.kwin.Scripting")
+    if not answer:
+        fail("the KWin script reported nothing")
+    return answer[0]
+
+
+def kwin_views():
+    return kwin_script("report(" + KWIN_CLIENTS + """
+    .filter(function (w) { return !w.minimized; })
+    .map(function (w) {
+        // A frame of KWin's own lies around the client's buffer.
+        var framed = w.frameGeometry.width > w.bufferGeometry.width ||
+            w.frameGeometry.height > w.bufferGeometry.height;
+        return [w.internalId, 'xdg_shell', framed ? 'normal' : 'csd', w.x, w.y, w.width,
+                w.height, w.caption].join(' '); })
+    .join('\\n'));""")
+
+
+def kwin_minimised():
+    return kwin_script("report(" + KWIN_CLIENTS + """
+    .filter(function (w) { return w.minimized; })
+    .map(function (w) { return w.caption; }).join('\\n'));""")
+
+
+def kwin_minimise(title):
+    found = kwin_script(KWIN_CLIENTS + """
+    .filter(function (w) { return w.caption === %s; })
+    .forEach(function (w) { w.minimized = true; });
+    report('done');""" % json.dumps(title))
+    if found != "done":
+        fail("KWin did not minimise %s" % title)
+
+
+def kwin_screenshot(x, y, width, height, path):
+    import os
+    import subprocess
+    import threading
+
+    shot = bus().get_object("org.kde.KWin", "/org/kde/KWin/ScreenShot2")
+    read_end, write_end = os.pipe()
+    data = bytearray()
+
+    def drain():
+        with os.fdopen(read_end, "rb") as pipe:
+            data.extend(pipe.read())
+
+    reader = threading.Thread(target=drain, daemon=True)
+    reader.start()
+    # The message holds a copy of the descriptor: KWin's is then the only write end left open.
+    descriptor = dbus.types.UnixFd(write_end)
+    os.close(write_end)
+    result = shot.CaptureArea(dbus.Int32(x), dbus.Int32(y), dbus.UInt32(width),
+                              dbus.UInt32(height), dbus.Dictionary({}, signature="sv"),
+                              descriptor, dbus_interface="org.kde.KWin.ScreenShot2")
+    del descriptor
+    reader.join(10)
+    w, h, stride = int(result["width"]), int(result["height"]), int(result["stride"])
+    # QImage's 32-bit formats lie in memory as B, G, R, A on this machine.
+    rows = b"".join(bytes(data[row * stride: row * stride + w * 4]) for row in range(h))
+    subprocess.run(["convert", "-size", "%dx%d" % (w, h), "-depth", "8", "bgra:-",
+                    "-alpha", "off", path], input=rows, check=True)
+
+
 # ---- GNOME Shell (--unsafe-mode): its window list and screenshots ----------------------------
 
 GNOME_VIEWS = """global.get_window_actors().map(a => a.meta_window)
@@ -354,6 +466,24 @@ def main(argv):
                          ": ''"))
     elif command == "tray-item":
         print(*tray_item())
+    elif command == "kwin-views":
+        views = kwin_views()
+        if views:
+            print(views)
+    elif command == "kwin-minimised":
+        titles = kwin_minimised()
+        if titles:
+            print(titles)
+    elif command == "kwin-minimise":
+        kwin_minimise(args[0])
+    elif command == "kwin-app-id":
+        print(kwin_script("report(" + KWIN_CLIENTS + """
+            .filter(function (w) { return w.caption === 'Doduvar' && w.width === 400; })
+            .map(function (w) { return w.resourceClass; }).join(''));"""))
+    elif command == "kwin-screenshot":
+        kwin_screenshot(*(int(a) for a in args[:4]), args[4])
+    elif command == "kwin-release-focus":
+        kwin_script("workspace.activeClient = null; report('done');")
     elif command == "gnome-views":
         views = gnome_eval(GNOME_VIEWS)
         if views:

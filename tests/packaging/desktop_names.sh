@@ -27,6 +27,10 @@ app_id() {
         e2e_drive gnome-app-id
         return
     fi
+    if [[ $E2E_VARIANT == plasma-wayland ]]; then
+        e2e_drive kwin-app-id
+        return
+    fi
     swaymsg -t get_tree | /usr/bin/python3 -c '
 import json, sys
 def walk(node):
