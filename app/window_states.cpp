@@ -4,6 +4,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/tray_icon.h"
+#include "platform/window_restore.h"
 
 #include <QWidget>
 
@@ -28,11 +29,20 @@ bool WindowStates::hideToTray() {
 }
 
 void WindowStates::showFromTray() {
+    const bool takenForShown =
+        (m_window.isVisible() && !m_window.isMinimized()) || m_dialogs.isDialogOpen();
     makeNormal();
     m_window.setVisible(true);
     m_window.raise();
     m_window.activateWindow();
     m_dialogs.bringOpenDialogsToFront();
+    // Shown as far as Qt knows, the window or its dialog, yet perhaps minimised by the compositor
+    // behind its back.
+    if (takenForShown)
+        platform::remapUnlessActivated(m_window, [this] {
+            m_dialogs.mapLastDialogAgain();
+            m_dialogs.bringOpenDialogsToFront();
+        });
 }
 
 void WindowStates::showOnTaskbar() {

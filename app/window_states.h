@@ -29,6 +29,8 @@ public:
     // Normal and visible, in front, with any open dialog in front of it. Normal before visible:
     // a minimised window shown first is mapped iconified, and the window system's late word on
     // that would send it back to the tray.
+    // A window the compositor minimised without telling the program, which it then will not
+    // activate, is mapped again (see platform::remapUnlessActivated()).
     void showFromTray();
     // Minimised, but on the taskbar: the tray it was hidden in has gone.
     void showOnTaskbar();

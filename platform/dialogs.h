@@ -41,6 +41,9 @@ public:
     // Brings every open dialog to the front, un-minimised, the last opened on top: the program
     // waits on it, so it must never be left where the user cannot see it.
     virtual void bringOpenDialogsToFront() = 0;
+    // Unmaps the last opened dialog and maps it again as a new window, still open and still
+    // waited on: a compositor that minimised it without a word to the program shows it then.
+    virtual void mapLastDialogAgain() = 0;
     // Lets the user choose a file to open; the chosen file's full path, or an empty text when the
     // dialog was cancelled. No title, filter or starting folder of its own.
     virtual QString chooseFileToOpen() = 0;

@@ -129,20 +129,35 @@ MessageBoxAnswer WidgetDialogs::messageBox(const QString &text, MessageBoxKind k
 
 int WidgetDialogs::run(QDialog &dialog) {
     m_openDialogs.append(&dialog);
-    const int result = dialog.exec();
+    int result = QDialog::Rejected;
+    do {
+        m_mappingAgain = nullptr;
+        result = dialog.exec();
+    } while (m_mappingAgain == &dialog);
     m_openDialogs.removeAll(&dialog);
     return result;
 }
 
 void WidgetDialogs::bringOpenDialogsToFront() {
     for (const QPointer<QDialog> &dialog : qAsConst(m_openDialogs)) {
-        if (!dialog)
+        // One being mapped again is shown by its modal loop, once it runs again.
+        if (!dialog || dialog == m_mappingAgain)
             continue;
         dialog->setWindowState(dialog->windowState() & ~Qt::WindowMinimized);
         dialog->show();
         dialog->raise();
         dialog->activateWindow();
     }
+}
+
+void WidgetDialogs::mapLastDialogAgain() {
+    // Only the last one: hiding a dialog ends its modal loop, and the loop of one under another
+    // would end, and show the dialog again, only once the one above it has closed.
+    if (m_openDialogs.isEmpty() || !m_openDialogs.constLast() ||
+        !m_openDialogs.constLast()->isVisible())
+        return;
+    m_mappingAgain = m_openDialogs.constLast();
+    m_mappingAgain->hide();
 }
 
 QString WidgetDialogs::chooseFileToOpen() {

@@ -34,6 +34,7 @@ public:
     bool isMessageBoxOpen() const override { return m_openBoxes > 0; }
     bool isDialogOpen() const override { return !m_openDialogs.isEmpty(); }
     void bringOpenDialogsToFront() override;
+    void mapLastDialogAgain() override;
     QString chooseFileToOpen() override;
 
 private:
@@ -52,6 +53,8 @@ private:
     int m_openBoxes = 0;
     // The dialogs up now, in the order they were opened.
     QList<QPointer<QDialog>> m_openDialogs;
+    // The dialog being mapped again: its hide ends its modal loop, which then runs again.
+    QDialog *m_mappingAgain = nullptr;
 };
 
 } // namespace platform

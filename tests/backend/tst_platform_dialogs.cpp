@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QMap>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
@@ -58,6 +59,8 @@ private slots:
     void timersTickWhileABoxIsUp();
     void openDialogsComeToTheFrontUnminimised_data();
     void openDialogsComeToTheFrontUnminimised();
+    void aDialogMappedAgainStaysOpen_data();
+    void aDialogMappedAgainStaysOpen();
     void openFileDialogSpeaksChineseAndCancels();
     void openFileDialogWritesItsColumnsTheChineseWay();
     void theClosedFileDialogHandsItsMemoryBack();
@@ -186,6 +189,48 @@ void TestPlatformDialogs::openDialogsComeToTheFrontUnminimised() {
     QVERIFY(minimisedFirst);
     QVERIFY(!minimisedAfter);
     QVERIFY(shownAfter);
+    QVERIFY(!dialogs.isDialogOpen());
+}
+
+void TestPlatformDialogs::aDialogMappedAgainStaysOpen_data() {
+    QTest::addColumn<bool>("fileDialog");
+    QTest::newRow("question") << false;
+    QTest::newRow("open-file dialog") << true;
+}
+
+// Mapped again (its window gone and made anew), the dialog is still open, shown and waited on:
+// the answer given after that is the one its caller gets.
+void TestPlatformDialogs::aDialogMappedAgainStaysOpen() {
+    QFETCH(bool, fileDialog);
+    platform::Dialogs &dialogs = services->services().dialogs;
+    QPointer<QDialog> first, again;
+    bool openMeanwhile = false;
+    QTimer::singleShot(0, this, [&] {
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        first = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        QVERIFY(first);
+        dialogs.mapLastDialogAgain();
+        QVERIFY(!first->isVisible());
+        // Shown again by its own modal loop, once this handler has returned.
+        QTimer::singleShot(0, this, [&] {
+            QTRY_VERIFY(first && first->isVisible());
+            again = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            openMeanwhile = dialogs.isDialogOpen();
+            if (auto *box = qobject_cast<QMessageBox *>(again.data()))
+                box->button(QMessageBox::Yes)->click();
+            else if (again)
+                again->reject();
+        });
+    });
+    if (fileDialog) {
+        QVERIFY(dialogs.chooseFileToOpen().isEmpty());
+    } else {
+        QCOMPARE(dialogs.messageBox(QStringLiteral("x"), platform::MessageBoxKind::YesNoQuestion,
+                                    QStringLiteral("提示：")),
+                 platform::MessageBoxAnswer::Yes);
+    }
+    QVERIFY(openMeanwhile);
+    QCOMPARE(again, first);
     QVERIFY(!dialogs.isDialogOpen());
 }
 

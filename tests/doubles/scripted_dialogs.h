@@ -61,6 +61,8 @@ public:
         if (isDialogOpen())
             ++broughtToFront;
     }
+    // Offscreen no compositor minimises a window behind the program's back.
+    void mapLastDialogAgain() override {}
 
     QString chooseFileToOpen() override {
         m_log.append(QStringLiteral("open-file dialog"));
