@@ -835,6 +835,7 @@ void TestMp3Playback::streamCarriesTheAnnouncedId() {
     QTRY_VERIFY(!ourStreams().isEmpty());
     const QString streams = ourStreamsInFull();
     m_sound->stop();
+    QTRY_COMPARE(ourStreams(), QStringList());
     QVERIFY2(streams.contains(QStringLiteral("application.id = \"%1\"").arg(announcedId)),
              qPrintable(streams));
 }
