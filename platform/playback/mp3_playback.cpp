@@ -13,7 +13,10 @@ namespace platform::playback {
 Mp3Playback::Mp3Playback() = default;
 
 Mp3Playback::~Mp3Playback() {
-    m_player.reset();
+    // Work already on the player's thread (a stop just posted, a sound being opened) reaches the
+    // player through m_player: it must still point at the player while that thread ends.
+    if (m_player)
+        m_player->finish();
 }
 
 void Mp3Playback::play(int count, const QString &path) {

@@ -77,6 +77,10 @@ PulsePlayer::PulsePlayer(TroubleReport report)
 }
 
 PulsePlayer::~PulsePlayer() {
+    finish();
+}
+
+void PulsePlayer::finish() {
     if (m_loop) {
         {
             LoopLock lock(m_loop);
@@ -88,9 +92,11 @@ PulsePlayer::~PulsePlayer() {
         }
         pa_threaded_mainloop_stop(m_loop);
         pa_threaded_mainloop_free(m_loop);
+        m_loop = nullptr;
     }
     if (m_wakeFd >= 0)
         ::close(m_wakeFd);
+    m_wakeFd = -1;
 }
 
 void PulsePlayer::post(Work work) {

@@ -62,6 +62,11 @@ public:
     ~PulsePlayer();
     Q_DISABLE_COPY_MOVE(PulsePlayer)
 
+    // Ends the player's thread, dropping whatever is posted and not yet run; the player plays
+    // nothing more. Work that reaches the player through its owner can rely on the owner's
+    // pointer until this returns.
+    void finish();
+
     // False when the player's thread could not be started: post() does nothing then.
     bool isRunning() const { return m_loop != nullptr; }
     // From any thread: runs `work` on the player's thread, in the order posted.

@@ -105,6 +105,8 @@ private slots:
     void stopSilencesAtOnce();
     void junkEndsThePassNotTheSound_data();
     void junkEndsThePassNotTheSound();
+    void endedRightAfterAStop_data();
+    void endedRightAfterAStop();
     void requestsAfterAStop_data();
     void requestsAfterAStop();
     void nothingStaysAwakeAfterASound();
@@ -550,6 +552,26 @@ void TestMp3Playback::junkEndsThePassNotTheSound() {
     QCOMPARE(WarningLog::soFar().size(), 1);
     QVERIFY2(WarningLog::soFar().at(0).contains(QStringLiteral("no sound in the 4.0 MiB after it")),
              qPrintable(WarningLog::soFar().at(0)));
+}
+
+void TestMp3Playback::endedRightAfterAStop_data() {
+    QTest::addColumn<QString>("file");
+    QTest::newRow("an alarm") << "tone.mp3";
+    // The player's thread is busiest here, going through the junk ahead of what is heard.
+    QTest::newRow("1 GiB of zeros after 3 s of sound") << "sparse.mp3";
+    QTest::newRow("16 MiB of junk after 1 s of sound") << "junk-run.mp3";
+}
+
+// The program's end right after 关闭: the stop is still on its way to the player's thread, or
+// running there, while the back-end goes. Many times over, since it is a matter of timing.
+void TestMp3Playback::endedRightAfterAStop() {
+    QFETCH(QString, file);
+    for (int round = 0; round < 40; ++round) {
+        m_sound->play(100, fixture(file));
+        QTest::qWait(round % 5 * 10);
+        m_sound->stop();
+        m_sound = std::make_unique<platform::playback::Mp3Playback>();
+    }
 }
 
 void TestMp3Playback::requestsAfterAStop_data() {
