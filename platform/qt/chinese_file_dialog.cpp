@@ -2,12 +2,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/qt/chinese_file_dialog.h"
 
+#include <QFileIconProvider>
 #include <QFileSystemModel>
 #include <QIdentityProxyModel>
 
 namespace platform {
 
 namespace {
+
+// The type column: Qt has no Chinese word for a folder.
+class FileTypes final : public QFileIconProvider {
+public:
+    QString type(const QFileInfo &info) const override {
+        if (info.isDir() && !info.isRoot())
+            return QStringLiteral("文件夹");
+        return QFileIconProvider::type(info);
+    }
+};
 
 // The file list's "大小" and "修改日期" columns in the Chinese way.
 class ChineseFileColumns final : public QIdentityProxyModel {
@@ -32,7 +43,13 @@ public:
         }
     }
 
+    // The dialog's icon provider lives here, in a child the dialog makes after its file system
+    // model: children go in the order they came, so the model, whose gatherer thread asks the
+    // provider until the model ends, goes first.
+    QFileIconProvider *fileTypes() { return &m_fileTypes; }
+
 private:
+    FileTypes m_fileTypes;
     // QFileSystemModel's columns: name, size, type, date modified.
     static constexpr int sizeColumn = 1;
     static constexpr int dateColumn = 3;
@@ -44,18 +61,13 @@ ChineseFileDialog::ChineseFileDialog(QWidget *parent)
     : QFileDialog(parent) {
     setOption(QFileDialog::DontUseNativeDialog);
     setLocale(chinese());
-    setIconProvider(&m_fileTypes);
-    setProxyModel(new ChineseFileColumns(this));
+    auto *columns = new ChineseFileColumns(this);
+    setIconProvider(columns->fileTypes());
+    setProxyModel(columns);
 }
 
 QLocale ChineseFileDialog::chinese() {
     return QLocale(QLocale::Chinese, QLocale::China);
-}
-
-QString ChineseFileDialog::FileTypes::type(const QFileInfo &info) const {
-    if (info.isDir() && !info.isRoot())
-        return QStringLiteral("文件夹");
-    return QFileIconProvider::type(info);
 }
 
 } // namespace platform

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QFileDialog>
-#include <QFileIconProvider>
 
 namespace platform {
 
@@ -17,14 +16,6 @@ public:
     explicit ChineseFileDialog(QWidget *parent = nullptr);
 
     static QLocale chinese();
-
-private:
-    class FileTypes final : public QFileIconProvider {
-    public:
-        QString type(const QFileInfo &info) const override;
-    };
-
-    FileTypes m_fileTypes;
 };
 
 } // namespace platform

@@ -6,6 +6,7 @@
 #include "platform/backend.h"
 #include "platform/dialogs.h"
 #include "platform/heartbeat.h"
+#include "platform/qt/chinese_file_dialog.h"
 #include "platform/qt/chinese_locale.h"
 #include "platform/qt/dialog_title_bar.h"
 #include "platform/qt/platform_services.h"
@@ -13,11 +14,13 @@
 #include "platform/qt/widget_dialogs.h"
 
 #include <QAbstractButton>
+#include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontDatabase>
 #include <QImage>
 #include <QLabel>
@@ -63,6 +66,7 @@ private slots:
     void aDialogMappedAgainStaysOpen();
     void openFileDialogSpeaksChineseAndCancels();
     void openFileDialogWritesItsColumnsTheChineseWay();
+    void theFileTypesOutliveTheFileList();
     void theClosedFileDialogHandsItsMemoryBack();
     void theClosedDialogLeavesNoFaceOfItsOwn_data();
     void theClosedDialogLeavesNoFaceOfItsOwn();
@@ -253,6 +257,22 @@ void TestPlatformDialogs::openFileDialogSpeaksChineseAndCancels() {
                  buttonTexts.contains(QStringLiteral("打开")),
              qPrintable(buttonTexts.join(QLatin1Char('|'))));
     QVERIFY2(buttonTexts.contains(QStringLiteral("取消")), qPrintable(buttonTexts.join('|')));
+}
+
+// The file list's gatherer thread asks the dialog's icon provider for file types until the list
+// itself goes, which is among the last things a closing dialog does.
+void TestPlatformDialogs::theFileTypesOutliveTheFileList() {
+    QString typeWhenTheListWent;
+    {
+        platform::ChineseFileDialog dialog;
+        const QAbstractFileIconProvider *types = dialog.iconProvider();
+        auto *files = dialog.findChild<QFileSystemModel *>();
+        QVERIFY(types && files);
+        connect(files, &QObject::destroyed, this, [&typeWhenTheListWent, types] {
+            typeWhenTheListWent = types->type(QFileInfo(QDir::tempPath()));
+        });
+    }
+    QCOMPARE(typeWhenTheListWent, QStringLiteral("文件夹"));
 }
 
 void TestPlatformDialogs::theClosedFileDialogHandsItsMemoryBack() {
