@@ -135,6 +135,8 @@ private:
     QStringList ourStreams() const;
     // All that the sound server says of our streams.
     QString ourStreamsInFull() const;
+    // The sound server's description of each of our streams, from its number on.
+    static QStringList ourStreamDescriptions();
     bool startPrivateServer(QProcess &server) const;
     QString privateServer() const { return QStringLiteral("unix:") + fixture("private-server"); }
 
@@ -862,7 +864,7 @@ void TestMp3Playback::streamCarriesTheAnnouncedId() {
              qPrintable(streams));
 }
 
-QString TestMp3Playback::ourStreamsInFull() const {
+QStringList TestMp3Playback::ourStreamDescriptions() {
     QProcess pactl;
     pactl.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("sink-inputs")});
     pactl.waitForFinished(5000);
@@ -872,19 +874,17 @@ QString TestMp3Playback::ourStreamsInFull() const {
                                     .split(QStringLiteral("Sink Input #"), Qt::SkipEmptyParts))
         if (input.contains(pid))
             streams.append(input);
-    return streams.join(QLatin1Char('\n'));
+    return streams;
+}
+
+QString TestMp3Playback::ourStreamsInFull() const {
+    return ourStreamDescriptions().join(QLatin1Char('\n'));
 }
 
 QStringList TestMp3Playback::ourStreams() const {
-    QProcess pactl;
-    pactl.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("sink-inputs")});
-    pactl.waitForFinished(5000);
-    const QString pid = QStringLiteral("application.process.id = \"%1\"").arg(::getpid());
-    QStringList streams;
-    for (const QString &input : QString::fromUtf8(pactl.readAllStandardOutput())
-                                    .split(QStringLiteral("Sink Input #"), Qt::SkipEmptyParts))
-        if (input.contains(pid))
-            streams.append(input.section('\n', 0, 0));
+    QStringList streams = ourStreamDescriptions();
+    for (QString &stream : streams)
+        stream = stream.section('\n', 0, 0);
     return streams;
 }
 

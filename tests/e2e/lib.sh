@@ -284,12 +284,18 @@ e2e_faked_seconds() {
 # True once the real time is TIME (epoch seconds, with fraction) or later.
 e2e_past() { awk -v now="$EPOCHREALTIME" -v t="$1" 'BEGIN { exit !(now >= t) }'; }
 
+# Sets the caller's x and y to where the arrow "up" or "down" of a spin field (4, 5 or 6) is in
+# the main window.
+e2e_spin_arrow() { # FIELD up|down
+    case $1 in 4) x=70 ;; 5) x=158 ;; 6) x=246 ;; *) e2e_fail "no spin field $1" ;; esac
+    case $2 in up) y=45 ;; down) y=61 ;; *) e2e_fail "no arrow $2" ;; esac
+}
+
 # Clicks an arrow of a spin field COUNT times: "up" or "down" of the hour (4), minute (5) or
 # second (6) field, i.e. 编辑框4, 编辑框5 or 编辑框6; each click steps by one.
 e2e_click_spin() { # FIELD up|down COUNT
     local x y
-    case $1 in 4) x=70 ;; 5) x=158 ;; 6) x=246 ;; *) e2e_fail "no spin field $1" ;; esac
-    case $2 in up) y=45 ;; down) y=61 ;; *) e2e_fail "no arrow $2" ;; esac
+    e2e_spin_arrow "$1" "$2"
     ((${3} > 0)) || return 0
     # Well apart: two clicks within the double-click time are still two steps, but give the
     # program time to take each one.
@@ -537,8 +543,7 @@ walk(json.load(sys.stdin))'
 
     e2e_click_spin() { # FIELD up|down COUNT
         local x y
-        case $1 in 4) x=70 ;; 5) x=158 ;; 6) x=246 ;; *) e2e_fail "no spin field $1" ;; esac
-        case $2 in up) y=45 ;; down) y=61 ;; *) e2e_fail "no arrow $2" ;; esac
+        e2e_spin_arrow "$1" "$2"
         ((${3} > 0)) || return 0
         e2e_drive click-times "$3" "$x" "$y" || e2e_fail "the arrow $2 of field $1 did not step"
     }
@@ -575,8 +580,7 @@ if [[ $E2E_VARIANT == gnome ]]; then
 
     e2e_click_spin() { # FIELD up|down COUNT
         local x y
-        case $1 in 4) x=70 ;; 5) x=158 ;; 6) x=246 ;; *) e2e_fail "no spin field $1" ;; esac
-        case $2 in up) y=45 ;; down) y=61 ;; *) e2e_fail "no arrow $2" ;; esac
+        e2e_spin_arrow "$1" "$2"
         ((${3} > 0)) || return 0
         e2e_drive gnome-click "$x" "$y" "$3" || e2e_fail "no arrow $2 of field $1 to click"
     }
