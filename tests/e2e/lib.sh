@@ -567,6 +567,15 @@ walk(json.load(sys.stdin))'
     }
 fi
 
+# A picture of the view ID (the compositor's), taken by the driver's COMMAND, which is given the
+# view's place and size and the picture's file.
+e2e_screenshot_by() { # COMMAND ID NAME
+    local x y w h
+    read -r x y w h <<<"$(e2e_views | awk -v id="$2" '$1 == id { print $4, $5, $6, $7 }')"
+    [[ -n $w ]] || e2e_fail "no view $2 to take a picture of"
+    e2e_drive "$1" "$x" "$y" "$w" "$h" "$E2E_ARTIFACTS/$3.png"
+}
+
 # ---- GNOME Shell on Wayland --------------------------------------------------------------------
 # As on sway, but the windows are seen in GNOME Shell's own list and pictured by its screenshots,
 # and the program gets a real pointer and keys (Mutter's remote desktop, scripts/testenv): clicks
@@ -598,22 +607,12 @@ if [[ $E2E_VARIANT == gnome ]]; then
     }
 
     e2e_views() { e2e_drive gnome-views 2>/dev/null; }
-    e2e_screenshot() { # ID NAME
-        local x y w h
-        read -r x y w h <<<"$(e2e_views | awk -v id="$1" '$1 == id { print $4, $5, $6, $7 }')"
-        [[ -n $w ]] || e2e_fail "no view $1 to take a picture of"
-        e2e_drive gnome-screenshot "$x" "$y" "$w" "$h" "$E2E_ARTIFACTS/$2.png"
-    }
+    e2e_screenshot() { e2e_screenshot_by gnome-screenshot "$@"; } # ID NAME
 fi
 
 # ---- Plasma on Wayland -------------------------------------------------------------------------
 # As on sway, but the windows are seen in KWin's own list, through a KWin script.
 if [[ $E2E_VARIANT == plasma-wayland ]]; then
     e2e_views() { e2e_drive kwin-views 2>/dev/null; }
-    e2e_screenshot() { # ID NAME
-        local x y w h
-        read -r x y w h <<<"$(e2e_views | awk -v id="$1" '$1 == id { print $4, $5, $6, $7 }')"
-        [[ -n $w ]] || e2e_fail "no view $1 to take a picture of"
-        e2e_drive kwin-screenshot "$x" "$y" "$w" "$h" "$E2E_ARTIFACTS/$2.png"
-    }
+    e2e_screenshot() { e2e_screenshot_by kwin-screenshot "$@"; } # ID NAME
 fi
