@@ -48,7 +48,7 @@ int main(int argc, char *argv[]) {
     }
     // Qt's D-Bus thread may still be waiting for a session bus that never answered, and the
     // process would wait for it at its end.
-    if (sessionBus.stillConnecting()) {
+    if (!sessionBus.isUp()) {
         std::fflush(nullptr);
         std::_Exit(status);
     }

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/freedesktop/session_bus_probe.h"
 
+#include "platform/linux/unique_fd.h"
+
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -111,22 +113,6 @@ Destinations sessionBusDestinations() {
     destinations.othersNamed = true;
     return destinations;
 }
-
-class Socket {
-public:
-    explicit Socket(int fd)
-        : m_fd(fd) {}
-    ~Socket() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Socket(const Socket &) = delete;
-    Socket &operator=(const Socket &) = delete;
-    int fd() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 int remainingMs(Clock::time_point deadline) {
     const auto left =
@@ -249,8 +235,8 @@ constexpr char methodReturn = 2;
 constexpr char error = 3;
 
 SessionBusAnswer ask(const SocketAddress &address, Clock::time_point deadline) {
-    Socket socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-    if (socket.fd() < 0)
+    const UniqueFd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (!socket.isValid())
         return SessionBusAnswer::Absent;
     sockaddr_un name{};
     name.sun_family = AF_UNIX;
@@ -261,10 +247,10 @@ SessionBusAnswer ask(const SocketAddress &address, Clock::time_point deadline) {
     const auto nameLength =
         static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + address.name.size() +
                                (address.abstract ? 0 : 1));
-    if (::connect(socket.fd(), reinterpret_cast<const sockaddr *>(&name), nameLength) != 0) {
+    if (::connect(socket.get(), reinterpret_cast<const sockaddr *>(&name), nameLength) != 0) {
         if (errno != EINPROGRESS && errno != EAGAIN)
             return SessionBusAnswer::Absent;
-        if (!ready(socket.fd(), POLLOUT, deadline))
+        if (!ready(socket.get(), POLLOUT, deadline))
             return SessionBusAnswer::Silent;
     }
 
@@ -280,11 +266,11 @@ SessionBusAnswer ask(const SocketAddress &address, Clock::time_point deadline) {
     const auto failedOrSilent = [](Step step) {
         return step == Step::TimedOut ? SessionBusAnswer::Silent : SessionBusAnswer::Absent;
     };
-    if (const Step step = sendAll(socket.fd(), auth, deadline); step != Step::Done)
+    if (const Step step = sendAll(socket.get(), auth, deadline); step != Step::Done)
         return failedOrSilent(step);
     std::string received;
     while (received.find("\r\n") == std::string::npos) {
-        if (const Step step = receiveSome(socket.fd(), received, deadline); step != Step::Done)
+        if (const Step step = receiveSome(socket.get(), received, deadline); step != Step::Done)
             return failedOrSilent(step);
     }
     // Refused: the bus answered, and a connection to it fails at once.
@@ -293,7 +279,7 @@ SessionBusAnswer ask(const SocketAddress &address, Clock::time_point deadline) {
     received.erase(0, received.find("\r\n") + 2);
 
     const std::string calls = "BEGIN\r\n" + busCall("Hello", 1) + busCall("GetId", 2);
-    if (const Step step = sendAll(socket.fd(), calls, deadline); step != Step::Done)
+    if (const Step step = sendAll(socket.get(), calls, deadline); step != Step::Done)
         return failedOrSilent(step);
     // The bus answers its calls in turn: the second answer is GetId's. Signals come between.
     int answers = 0;
@@ -307,7 +293,7 @@ SessionBusAnswer ask(const SocketAddress &address, Clock::time_point deadline) {
                 return SessionBusAnswer::Answered;
             received.erase(0, *length);
         }
-        if (const Step step = receiveSome(socket.fd(), received, deadline); step != Step::Done)
+        if (const Step step = receiveSome(socket.get(), received, deadline); step != Step::Done)
             return failedOrSilent(step);
     }
 }

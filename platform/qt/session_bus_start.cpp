@@ -86,8 +86,4 @@ QDBusConnection SessionBusStart::connection() const {
     return isUp() ? QDBusConnection::sessionBus() : QDBusConnection(QString());
 }
 
-bool SessionBusStart::stillConnecting() const {
-    return !isUp();
-}
-
 } // namespace platform

@@ -44,9 +44,6 @@ public:
     WhenSessionBusUp whenUpFunction();
     // Qt's session bus connection once the bus is up, else one that is not connected.
     QDBusConnection connection() const;
-    // Whether the connection is still being waited for. Qt's D-Bus thread may then be held up in
-    // it, and the process, at its end, must not wait for that thread.
-    bool stillConnecting() const;
 
 signals:
     void up();
